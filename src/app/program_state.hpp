@@ -1,0 +1,26 @@
+// The program-wide state: created once at start-up, alive for the whole run,
+// handed to the main routines. Flags are -1 for true and 0 for false.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "calc/account_figures.hpp"
+#include "console/console.hpp"
+
+namespace tolv {
+
+struct ProgramState {
+  explicit ProgramState(Console& console) : console(console) {}
+
+  Console& console;
+  AccountFigures figures;          // the session record, carried from pass to pass
+  std::int16_t colorMode = -1;     // decided once at start-up
+  std::string replyText;           // the last reply or key text
+  std::string defaultText;         // the current prompt's default
+  std::int16_t scanCode = 0;       // key that ended the last field edit or key read
+  std::int16_t outputTarget = 0;   // 0 none yet, 2 printer, 3 report file
+  std::string formFeedText;        // one character, code 12
+};
+
+}  // namespace tolv

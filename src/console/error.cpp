@@ -1,0 +1,33 @@
+// Builds the fatal error value: the unit name is the source file's base name in
+// capitals, the address the source line in hexadecimal.
+#include "console/error.hpp"
+
+#include <cctype>
+#include <string_view>
+
+namespace tolv {
+
+namespace {
+
+std::string ModuleName(std::string_view path) {
+  if (auto slash = path.find_last_of('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  if (auto dot = path.find('.'); dot != std::string_view::npos) path = path.substr(0, dot);
+  std::string name;
+  for (char c : path) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name.empty() ? "TOLV" : name;
+}
+
+std::string Describe(int code, const std::string& module, unsigned address) {
+  return "error " + std::to_string(code) + " in " + module + " at " + std::to_string(address);
+}
+
+}  // namespace
+
+FatalError::FatalError(int code, std::string module, unsigned address)
+    : std::runtime_error(Describe(code, module, address)), code_(code), module_(std::move(module)), address_(address) {}
+
+void Raise(int code, std::source_location where) {
+  throw FatalError(code, ModuleName(where.file_name()), where.line());
+}
+
+}  // namespace tolv

@@ -1,0 +1,60 @@
+// The program's entry: the only place that wires the real terminal and clock
+// into the console services and runs the program on them.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "app/TOLV.hpp"
+#include "platform/ncurses_terminal.hpp"
+#include "platform/system_clock.hpp"
+#include "version.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tolv [/B]\n"
+    "\n"
+    "Computes the rate of return of an investment-fund account in a full-screen\n"
+    "session on an 80 x 25 terminal. /B (in either case, anywhere on the command\n"
+    "line) shows the screens in monochrome; so does a terminal without colours or\n"
+    "a non-empty NO_COLOR.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+std::string JoinArguments(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("tolv %s\n", TOLV_VERSION);
+    return 0;
+  }
+  int status = 255;
+  try {
+    tolv::NcursesTerminal terminal;
+    tolv::SystemClock clock;
+    tolv::Console console(terminal, clock, JoinArguments(argc, argv));
+    tolv::ProgramState state(console);
+    status = tolv::RunProgram(state);
+    console.Present();
+  } catch (const std::exception& error) {
+    // The terminal is restored by now; say what went wrong on a clean line.
+    std::fprintf(stderr, "tolv: %s\n", error.what());
+    return 255;
+  }
+  return status;
+}

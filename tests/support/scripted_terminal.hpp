@@ -1,0 +1,49 @@
+// The terminal of the in-process tests: keys come from a script the test
+// queues, every presented screen is kept for inspection, bells are counted.
+// Waiting for a key when the script is used up ends the test run's session
+// with ScriptExhausted instead of hanging.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.hpp"
+
+namespace tolv::testing {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script is used up") {}
+};
+
+class ScriptedTerminal : public Terminal {
+ public:
+  // Queues the keys of a script such as "12.50<Enter>" or "<F10>".
+  void Type(std::string_view script);
+  void Queue(KeyEvent key) { keys_.push_back(key); }
+  // Queues keys the user types only once the program waits for a key: a
+  // look without waiting does not see them.
+  void TypeWhenWaiting(std::string_view script);
+  bool ScriptDone() const { return keys_.empty() && afterWait_.empty(); }
+
+  void Present(const ScreenImage& image) override;
+  std::optional<KeyEvent> ReadKey(bool wait) override;
+  void Bell() override { ++bells_; }
+  bool HasColors() const override { return colors_; }
+
+  void SetColors(bool colors) { colors_ = colors; }
+  int Bells() const { return bells_; }
+  int Presents() const { return presents_; }
+  const ScreenImage& LastPresented() const { return presented_; }
+
+ private:
+  std::deque<KeyEvent> keys_;
+  std::deque<KeyEvent> afterWait_;
+  ScreenImage presented_;
+  int presents_ = 0;
+  int bells_ = 0;
+  bool colors_ = true;
+};
+
+}  // namespace tolv::testing
