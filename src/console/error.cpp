@@ -26,8 +26,8 @@ std::string Describe(int code, const std::string& module, unsigned address) {
 FatalError::FatalError(int code, std::string module, unsigned address)
     : std::runtime_error(Describe(code, module, address)), code_(code), module_(std::move(module)), address_(address) {}
 
-void Raise(int code, std::source_location where) {
-  throw FatalError(code, ModuleName(where.file_name()), where.line());
+void Raise(int code, const char* file, unsigned line) {
+  throw FatalError(code, ModuleName(file), line);
 }
 
 }  // namespace tolv

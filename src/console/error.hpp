@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -46,8 +45,9 @@ class FatalError : public std::runtime_error {
   unsigned address_;
 };
 
-// Raises error `code` at the caller's place in the source.
-[[noreturn]] void Raise(int code, std::source_location where = std::source_location::current());
+// Raises error `code` at the caller's place in the source. (The builtins stand
+// in for std::source_location, which not every compiler of the build has.)
+[[noreturn]] void Raise(int code, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 // The end of the program on its way to the top: status 0 after the orderly
 // end, 255 after the fatal error report, 128 + n after signal n.
