@@ -1,0 +1,20 @@
+// The session record: the title and figures one session's entry screen fills,
+// and the two results the calculation adds. One instance lives for the whole
+// run and carries each session's figures into the next as defaults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "calc/currency.hpp"
+
+namespace tolv {
+
+struct AccountFigures {
+  std::string title;
+  Currency initialBalance, purchases, redemptions, distributions, currentValue;
+  std::int16_t monthsHeld = 0;
+  float percentProfit = 0.0f, annualized = 0.0f;
+};
+
+}  // namespace tolv
