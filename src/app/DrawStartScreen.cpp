@@ -1,0 +1,26 @@
+// DrawStartScreen: see the header. Nothing of an earlier pass survives it.
+#include "app/DrawStartScreen.hpp"
+
+#include <string>
+
+#include "screenlib/WHITE.hpp"
+#include "screenlib/ZOQHEAD3.hpp"
+
+namespace tolv {
+
+namespace {
+
+constexpr const char* kNoticeLine = "Rate of return on a fund account";
+constexpr const char* kVersionText = "Ver. 1.1";
+
+}  // namespace
+
+void DrawStartScreen(ProgramState& state) {
+  Console& console = state.console;
+  console.SetTextWindow(1, 25);
+  WHITE(console, state.colorMode);
+  console.ClearWindow();
+  ZOQHEAD3(console, kNoticeLine, kVersionText, state.colorMode);
+}
+
+}  // namespace tolv

@@ -1,0 +1,19 @@
+// The top of the program: start-up, the endless session loop, and the one
+// place where a failure becomes the fatal error report.
+#pragma once
+
+#include "app/program_state.hpp"
+
+namespace tolv {
+
+// Sets the program-wide state as it starts and decides the display mode.
+void StartUp(ProgramState& state);
+
+// One session after another; leaves only by ProgramExit or FatalError.
+[[noreturn]] void SessionLoop(ProgramState& state);
+
+// Runs the program on `state.console` and answers its exit status: 0 after the
+// orderly end, 255 after the fatal error report, 128 + n after signal n.
+int RunProgram(ProgramState& state);
+
+}  // namespace tolv

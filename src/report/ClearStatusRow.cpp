@@ -1,0 +1,19 @@
+// ClearStatusRow: see the header. The window is widened to row 25 first so the
+// row can be written; the 80th blank leaves the cursor pending without scrolling.
+#include "report/ClearStatusRow.hpp"
+
+#include <string>
+
+#include "screenlib/WHITE.hpp"
+
+namespace tolv {
+
+void ClearStatusRow(ProgramState& state) {
+  Console& console = state.console;
+  console.SetTextWindow(4, 25);
+  WHITE(console, state.colorMode);
+  console.MoveCursor(25, 1);
+  console.WriteText(std::string(kScreenColumns, ' '));
+}
+
+}  // namespace tolv

@@ -1,0 +1,21 @@
+// CLEARLNE: see the header. A pending cursor comes back to column 1 of the row
+// its next character would have gone to, as the cursor queries report it.
+#include "screenlib/CLEARLNE.hpp"
+
+#include <string>
+
+namespace tolv {
+
+void CLEARLNE(Console& console, std::int16_t row) {
+  console.SetColors(7, 0);
+  const int cursorRow = console.CursorRow();
+  const int cursorColumn = console.CursorColumn();
+  // Rows 24 and 25 may lie below the window; the whole screen lets them be
+  // addressed. The previous window is not put back.
+  if (row > 23) console.SetTextWindow(1, 25);
+  console.MoveCursor(row, 1);
+  console.WriteText(std::string(kScreenColumns, ' '));
+  if (cursorRow >= 1 && cursorRow <= kScreenRows) console.MoveCursor(cursorRow, cursorColumn);
+}
+
+}  // namespace tolv

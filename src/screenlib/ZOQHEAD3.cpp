@@ -1,0 +1,68 @@
+// ZOQHEAD3: the heading row and the two rules; see the header. The notice is
+// centred by its own length only, so the date's length shifts it while the
+// version block stays fixed at the right.
+#include "screenlib/ZOQHEAD3.hpp"
+
+#include "screenlib/NICEDATE.hpp"
+
+namespace tolv {
+
+namespace {
+
+constexpr char kRuleChar = static_cast<char>(196);  // the single horizontal line
+
+// Bright white on blue for the date and version blocks, white on black without colour.
+void BlockColours(Console& console, bool colour) {
+  if (colour) {
+    console.SetColors(15, 1);
+  } else {
+    console.SetColors(7, 0);
+  }
+}
+
+// Blanks before the notice: 26 less half its length rounded up (worked out in
+// single precision and cut to a whole number), so a notice of odd length L
+// starts where one of length L + 1 does.
+int NoticeIndent(std::size_t length) {
+  float half = static_cast<float>(length) / 2.0f + 0.5f;
+  return 26 - static_cast<int>(half);
+}
+
+void WriteRule(Console& console, int row) {
+  console.MoveCursor(row, 1);
+  console.WriteText(" " + std::string(78, kRuleChar) + " ");
+}
+
+}  // namespace
+
+void ZOQHEAD3(Console& console, const std::string& notice, const std::string& version,
+              std::int16_t colorMode) {
+  const bool colour = colorMode != 0;
+  console.SetTextWindow(1, 25);
+  console.MoveCursor(1, 1);
+  console.WriteText(std::string(kScreenColumns, ' '));
+
+  console.SetColors(7, 0);
+  console.MoveCursor(1, 1);
+  console.WriteText(" ");
+
+  std::string date;
+  NICEDATE(console, date);
+  BlockColours(console, colour);
+  console.WriteText(" " + date + " ");
+
+  console.SetColors(colour ? 10 : 7, 0);
+  console.SkipColumns(NoticeIndent(notice.size()));
+  console.WriteText(notice);
+
+  BlockColours(console, colour);
+  console.MoveCursor(1, kScreenColumns - static_cast<int>(version.size()) - 2);
+  console.WriteText(" " + version + " ");
+
+  console.SetColors(colour ? 13 : 7, 0);
+  WriteRule(console, 2);
+  WriteRule(console, 24);
+  console.SetColors(7, 0);
+}
+
+}  // namespace tolv
