@@ -1,0 +1,25 @@
+// The console's channel operations: thin forwards to the channel table, which
+// holds the rules (counter, width, fit rule, error codes).
+#include "console/console.hpp"
+
+namespace tolv {
+
+void Console::OpenChannel(std::string_view name, int channel) { channels_.Open(name, channel); }
+
+void Console::SetChannelWidth(int channel, int width) { channels_.SetWidth(channel, width); }
+
+void Console::CloseChannel(int channel) { channels_.Close(channel); }
+
+void Console::CloseAllChannels() { channels_.CloseAll(); }
+
+void Console::WriteText(int channel, std::string_view text) { channels_.WriteText(channel, text); }
+
+void Console::WriteLine(int channel, std::string_view text) { channels_.WriteLine(channel, text); }
+
+void Console::WriteUnfitted(int channel, std::string_view text) { channels_.WriteUnfitted(channel, text); }
+
+void Console::TabTo(int channel, int column) { channels_.TabTo(channel, column); }
+
+void Console::SkipColumns(int channel, int count) { channels_.SkipColumns(channel, count); }
+
+}  // namespace tolv

@@ -1,0 +1,26 @@
+// Writing a number through a format mask at the console's cursor. The text
+// itself comes from FormatThroughMask; this only puts it on the screen, without
+// the fit rule, so a formatted number never moves to a new line by itself.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "calc/currency.hpp"
+
+namespace tolv {
+
+class Console;
+
+// Writes FormatThroughMask(mask, value) at the cursor, with no line end.
+void WriteFormatted(Console& console, std::string_view mask, Currency value);
+void WriteFormatted(Console& console, std::string_view mask, float value);
+void WriteFormatted(Console& console, std::string_view mask, std::int16_t value);
+
+// Writes FormatThroughMask(mask, value) on an open channel, with no line end
+// and without the fit rule.
+void WriteFormatted(Console& console, int channel, std::string_view mask, Currency value);
+void WriteFormatted(Console& console, int channel, std::string_view mask, float value);
+void WriteFormatted(Console& console, int channel, std::string_view mask, std::int16_t value);
+
+}  // namespace tolv

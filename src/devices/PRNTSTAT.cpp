@@ -1,0 +1,53 @@
+// PRNTSTAT: see the header. Only busy, out of paper, error and a missing port
+// stop the printing; the selected and acknowledge bits play no part. The
+// message colours are fixed, whatever the display mode.
+#include "devices/PRNTSTAT.hpp"
+
+#include <string_view>
+
+#include "devices/BITS.hpp"
+#include "devices/LPTSTAT.hpp"
+#include "devices/SOUND.hpp"
+
+namespace tolv {
+
+namespace {
+
+constexpr std::int16_t kNotReadyMask = 0xAB;
+constexpr std::int16_t kBusyBit = 7;
+constexpr std::int16_t kPaperBit = 5;
+constexpr std::int16_t kErrorBit = 3;
+constexpr int kStatusRow = 25;
+constexpr int kMessageForeground = 14;
+constexpr int kMessageBackground = 1;
+
+}  // namespace
+
+std::optional<std::string_view> PrinterNotReadyMessage(std::int16_t printerStatus) {
+  if ((printerStatus & kNotReadyMask) == 0) return std::nullopt;
+  if (TestBit(printerStatus, kBusyBit)) return " Printer is OFFLINE or BUSY ";
+  if (TestBit(printerStatus, kPaperBit)) return " Printer is OUT OF PAPER ";
+  if (TestBit(printerStatus, kErrorBit)) return " Printer is OFF (or I/O error) ";
+  return " Printer is unavailable ";
+}
+
+void PRNTSTAT(Console& console, const std::int16_t& printerNumber, std::string& printerCheckResult) {
+  std::int16_t printerStatus = LPTSTAT(console, printerNumber);
+  printerCheckResult.clear();
+  std::optional<std::string_view> message = PrinterNotReadyMessage(printerStatus);
+  if (!message) {
+    printerCheckResult = "OK";
+    return;
+  }
+  // Columns 1 to 79 are blanked in the colours of the caller; column 80 stays.
+  console.MoveCursor(kStatusRow, 1);
+  console.WriteText(std::string(79, ' '));
+  console.MoveCursor(kStatusRow, 2);
+  console.SetColors(kMessageForeground, kMessageBackground);
+  console.WriteText(std::string(*message) + "- please fix it and press a key! (E=exit) ");
+  PrinterAlarm(console);
+  printerCheckResult = console.WaitKeyText();
+  if (printerCheckResult == "e" || printerCheckResult == "\x1b") printerCheckResult = "E";
+}
+
+}  // namespace tolv

@@ -1,0 +1,115 @@
+// The output menu: every key that is not one of its own repaints it from the
+// start, channel closed and status row blanked, without a sound. The printer
+// is checked once per P; a key typed at its not-ready message prints anyway.
+#include "report/OutputMenu.hpp"
+
+#include <string>
+
+#include "devices/PRNTSTAT.hpp"
+#include "report/ClearStatusRow.hpp"
+#include "report/ExitProgram.hpp"
+#include "report/ReportChannel.hpp"
+#include "screenlib/GETSCANQ.hpp"
+#include "screenlib/IWHITE.hpp"
+#include "screenlib/LTCYAN.hpp"
+#include "screenlib/LTGREEN.hpp"
+#include "screenlib/LTMAG.hpp"
+#include "screenlib/LTYELL.hpp"
+#include "screenlib/WHITE.hpp"
+
+namespace tolv {
+
+namespace {
+
+constexpr int kStatusRow = 25;
+constexpr std::int16_t kF10ScanCode = 68;
+constexpr std::int16_t kEscScanCode = 1;
+constexpr std::int16_t kFirstPrinter = 1;
+constexpr std::int16_t kTargetPrinter = 2;
+constexpr std::int16_t kTargetFile = 3;
+
+void UpperCaseLetters(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+void DrawMenu(ProgramState& state) {
+  Console& console = state.console;
+  const std::int16_t colorMode = state.colorMode;
+  WHITE(console, colorMode);
+  ClearStatusRow(state);
+  console.SetTextWindow(3, 25);
+  LTGREEN(console, colorMode);
+  console.MoveCursor(kStatusRow, 5);
+  console.WriteText("Press C to continue, P print to printer, F print to file, <F10> to quit:  ");
+  // The key names again, each in its own colour.
+  IWHITE(console, colorMode);
+  console.MoveCursor(kStatusRow, 11);
+  console.WriteText("C");
+  LTCYAN(console, colorMode);
+  console.MoveCursor(kStatusRow, 26);
+  console.WriteText("P");
+  LTMAG(console, colorMode);
+  console.MoveCursor(kStatusRow, 46);
+  console.WriteText("F");
+  LTYELL(console, colorMode);
+  console.MoveCursor(kStatusRow, 63);
+  console.WriteText("<F10>");
+}
+
+// Checks the printer and opens it; false when the user gave up at the
+// not-ready message (the prepare prompt has then been answered).
+bool OpenPrinterWhenReady(ProgramState& state) {
+  std::string printerCheckResult;
+  PRNTSTAT(state.console, kFirstPrinter, printerCheckResult);
+  if (printerCheckResult == "E") {
+    PreparePrinterPrompt(state);
+    return false;
+  }
+  OpenPrinterChannel(state.console);
+  state.outputTarget = kTargetPrinter;
+  return true;
+}
+
+}  // namespace
+
+MenuOutcome OutputMenu(ProgramState& state) {
+  Console& console = state.console;
+  for (;;) {
+    CloseReportChannel(console);
+    DrawMenu(state);
+    GETSCANQ(console, state.scanCode, state.replyText);
+    UpperCaseLetters(state.replyText);
+    if (state.scanCode == kF10ScanCode) ExitProgram(state);
+    if (state.scanCode == kEscScanCode) {
+      ClearStatusRow(state);
+      state.replyText = "E";
+      return MenuOutcome::kReturn;
+    }
+    if (state.replyText.empty()) state.replyText = "C";
+    const std::string& reply = state.replyText;
+    if (reply == "C") return MenuOutcome::kContinue;
+    if (reply == "P") {
+      if (!OpenPrinterWhenReady(state)) continue;
+    } else if (reply == "F") {
+      OpenReportFile(console);
+      state.outputTarget = kTargetFile;
+    } else {
+      continue;
+    }
+    console.SetChannelWidth(kReportChannel, kReportWidth);
+    ClearStatusRow(state);
+    return MenuOutcome::kReturn;
+  }
+}
+
+void PreparePrinterPrompt(ProgramState& state) {
+  Console& console = state.console;
+  WHITE(console, state.colorMode);
+  ClearStatusRow(state);
+  console.MoveCursor(kStatusRow, 18);
+  console.WriteText("PREPARE PRINTER AND PRESS A KEY (<ESC> to exit) ");
+  GETSCANQ(console, state.scanCode, state.replyText);
+}
+
+}  // namespace tolv

@@ -1,0 +1,18 @@
+// The report channel's three routines: see the header.
+#include "report/ReportChannel.hpp"
+
+namespace tolv {
+
+void OpenPrinterChannel(Console& console) {
+  console.CloseChannel(kReportChannel);
+  console.OpenChannel(kPrinterDevice, kReportChannel);
+}
+
+void OpenReportFile(Console& console) {
+  console.CloseChannel(kReportChannel);
+  console.OpenChannel(kReportFileName, kReportChannel);
+}
+
+void CloseReportChannel(Console& console) { console.CloseChannel(kReportChannel); }
+
+}  // namespace tolv

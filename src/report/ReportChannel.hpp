@@ -1,0 +1,25 @@
+// The report channel: channel 4, opened on the printer "LPT1:" or on the report
+// file "TOLV.PRN" of the working directory, and closed again. Each opening
+// closes the channel first; a report file is emptied by its opening, so every
+// report to the file replaces the one before.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace tolv {
+
+inline constexpr int kReportChannel = 4;
+inline constexpr int kReportWidth = 80;
+inline constexpr std::string_view kPrinterDevice = "LPT1:";
+inline constexpr std::string_view kReportFileName = "TOLV.PRN";
+
+// Channel 4 open on the printer; device errors go to the fatal error report.
+void OpenPrinterChannel(Console& console);
+// Channel 4 open on the emptied report file; file errors likewise.
+void OpenReportFile(Console& console);
+// Channel 4 closed; nothing happens when it is not open.
+void CloseReportChannel(Console& console);
+
+}  // namespace tolv

@@ -1,0 +1,96 @@
+// WriteSessionReport: every label ends with ">" in column 52, so the figures,
+// written last on their lines through their masks, all end in column 64 and an
+// oversized one only pushes the "%" after it. No line comes near column 80.
+#include "report/WriteSessionReport.hpp"
+
+#include <string_view>
+
+#include "console/write_formatted.hpp"
+#include "report/ReportChannel.hpp"
+
+namespace tolv {
+
+namespace {
+
+constexpr std::string_view kMoneyMask = "#,###,###.##";
+constexpr std::string_view kMonthsMask = "#######";
+constexpr std::string_view kPercentMask = "####.##";
+constexpr std::int16_t kTargetPrinter = 2;
+constexpr std::int16_t kTargetFile = 3;
+constexpr char kEndOfFile = 26;
+
+class ReportWriter {
+ public:
+  explicit ReportWriter(Console& console) : console_(console) {}
+
+  void EmptyLines(int count) {
+    for (int i = 0; i < count; ++i) console_.WriteLine(kReportChannel);
+  }
+  void Label(int column, std::string_view text) {
+    console_.TabTo(kReportChannel, column);
+    console_.WriteText(kReportChannel, text);
+  }
+  void Money(int column, std::string_view label, Currency value) {
+    Label(column, label);
+    WriteFormatted(console_, kReportChannel, kMoneyMask, value);
+    console_.WriteLine(kReportChannel);
+  }
+  void Months(std::string_view label, std::int16_t value) {
+    Label(5, label);
+    WriteFormatted(console_, kReportChannel, kMonthsMask, value);
+    console_.WriteLine(kReportChannel);
+  }
+  void Percent(std::string_view label, float value) {
+    Label(5, label);
+    WriteFormatted(console_, kReportChannel, kPercentMask, value);
+    console_.WriteLine(kReportChannel, "%");
+  }
+
+ private:
+  Console& console_;
+};
+
+void WriteHeading(Console& console, const std::string& title) {
+  ReportWriter report(console);
+  report.Label(5, "VARNOLIQ");
+  console.TabTo(kReportChannel, 60);
+  console.WriteLine(kReportChannel, console.DateText());
+  console.TabTo(kReportChannel, 62);
+  console.WriteLine(kReportChannel, console.TimeText());
+  report.EmptyLines(2);
+  report.Label(5, "TITLE:  ");
+  console.WriteLine(kReportChannel, title);
+  report.EmptyLines(2);
+}
+
+void WriteFigures(Console& console, const AccountFigures& figures) {
+  ReportWriter report(console);
+  report.Money(4, "INITIAL account balance (or initial investment) >", figures.initialBalance);
+  report.EmptyLines(1);
+  report.Money(5, "  Total PURCHASES of shares made during period >", figures.purchases);
+  report.EmptyLines(1);
+  report.Money(5, "     Total amount of REDEMPTIONS during period >", figures.redemptions);
+  report.EmptyLines(1);
+  report.Money(5, "        Total amount of DISTRIBUTIONS received >", figures.distributions);
+  report.EmptyLines(1);
+  report.Money(5, "     CURRENT VALUE of account at end of period >", figures.currentValue);
+  report.EmptyLines(1);
+  report.Months("    Number of MONTHS (period) account was HELD >     ", figures.monthsHeld);
+  report.EmptyLines(4);
+  report.Percent("                          Total percent profit >     ", figures.percentProfit);
+  report.EmptyLines(1);
+  report.Percent("                     Annualized percent profit >     ", figures.annualized);
+}
+
+}  // namespace
+
+void WriteSessionReport(ProgramState& state) {
+  Console& console = state.console;
+  WriteHeading(console, state.figures.title);
+  WriteFigures(console, state.figures);
+  if (state.outputTarget == kTargetPrinter) console.WriteText(kReportChannel, state.formFeedText);
+  if (state.outputTarget == kTargetFile) console.WriteLine(kReportChannel, std::string_view(&kEndOfFile, 1));
+  CloseReportChannel(console);
+}
+
+}  // namespace tolv

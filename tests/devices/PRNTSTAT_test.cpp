@@ -1,0 +1,111 @@
+// The printer-ready prompt: the message for each probe result, and the prompt
+// on the status row with its colours, alarm and key results.
+#include "devices/PRNTSTAT.hpp"
+
+#include <gtest/gtest.h>
+
+#include "console/fake_channel_devices.hpp"
+#include "support/console_fixture.hpp"
+
+namespace tolv::testing {
+namespace {
+
+using Reach = PrinterState::Reach;
+
+TEST(PrinterNotReadyMessage, TellsBusyThenPaperThenError) {
+  const std::pair<std::int16_t, const char*> cases[] = {
+      {0x10, nullptr},
+      {0x50, nullptr},
+      {0x00, nullptr},
+      {0x90, " Printer is OFFLINE or BUSY "},
+      {0xB0, " Printer is OFFLINE or BUSY "},
+      {0x30, " Printer is OUT OF PAPER "},
+      {0x38, " Printer is OUT OF PAPER "},
+      {0x18, " Printer is OFF (or I/O error) "},
+      {0x02, " Printer is unavailable "},
+      {0x01, " Printer is unavailable "},
+  };
+  for (const auto& [status, message] : cases) {
+    std::optional<std::string_view> got = PrinterNotReadyMessage(status);
+    if (message == nullptr) {
+      EXPECT_FALSE(got) << "status " << status;
+    } else {
+      EXPECT_EQ(got.value_or("(ready)"), message) << "status " << status;
+    }
+  }
+}
+
+class PrntstatTest : public ConsoleTest {
+ protected:
+  FakeChannelDevices devices;
+  std::string result = "stale";
+
+  void SetUp() override {
+    console.AttachChannelDevices(devices);
+    console.SetTextWindow(3, 25);
+    console.SetColors(10, 0);  // the caller's colours blank the row
+    console.PutCells("#", 0, 25, 80, 0x4F);
+  }
+  void Run() { PRNTSTAT(console, 1, result); }
+};
+
+TEST_F(PrntstatTest, AReadyPrinterAnswersOkAtOnceAndSilently) {
+  devices.printer = {Reach::kReachable, 4, true, {"none"}};
+  const ScreenImage before = console.Image();
+  Run();
+  EXPECT_EQ(result, "OK");
+  EXPECT_EQ(terminal.Bells(), 0);
+  EXPECT_EQ(terminal.Presents(), 0) << "no key was waited for";
+  EXPECT_EQ(ScreenDump(console.Image()), ScreenDump(before));
+  EXPECT_EQ(AttributeDump(console.Image()), AttributeDump(before));
+}
+
+TEST_F(PrntstatTest, EachNotReadyStateShowsItsMessageInYellowOnBlue) {
+  struct Case {
+    PrinterState state;
+    std::string message;
+    int lastColumn;
+  };
+  const Case cases[] = {
+      {{Reach::kReachable, 5, true, {"paused"}}, " Printer is OFFLINE or BUSY ", 71},
+      {{Reach::kReachable, 3, true, {"media-empty-error"}}, " Printer is OUT OF PAPER ", 68},
+      {{Reach::kReachable, 3, true, {"door-open-error"}}, " Printer is OFF (or I/O error) ", 74},
+      {{Reach::kNoServer, 3, true, {}}, " Printer is unavailable ", 67},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.message);
+    devices.printer = test.state;
+    const int bellsBefore = terminal.Bells();
+    terminal.Type("x");
+    Run();
+    EXPECT_EQ(result, "x");
+    EXPECT_GT(terminal.Bells(), bellsBefore) << "the alarm sounds";
+    const std::string text = test.message + "- please fix it and press a key! (E=exit) ";
+    ASSERT_EQ(static_cast<int>(text.size()) + 1, test.lastColumn);
+    EXPECT_EQ(Row(25, 1, test.lastColumn + 1), " " + text + " ");
+    EXPECT_EQ(AttributeAt(Screen(), 25, 1), 0x0A) << "column 1 blank in the caller's colours";
+    EXPECT_EQ(AttributeAt(Screen(), 25, 2), 0x1E);
+    EXPECT_EQ(AttributeAt(Screen(), 25, test.lastColumn), 0x1E);
+    EXPECT_EQ(AttributeAt(Screen(), 25, test.lastColumn + 1), 0x0A);
+    EXPECT_EQ(Row(25, 80, 80), "#") << "column 80 is not touched";
+    EXPECT_EQ(console.CurrentAttribute(), 0x1E) << "the colours stay yellow on blue";
+    EXPECT_EQ(console.CursorColumn(), test.lastColumn + 1);
+    console.SetColors(10, 0);
+  }
+}
+
+TEST_F(PrntstatTest, TheKeyDecidesTheResult) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"E", "E"}, {"e", "E"}, {"<Esc>", "E"}, {"x", "x"}, {"<Enter>", "\r"}, {"<F1>", std::string(1, '\0')},
+  };
+  devices.printer = {Reach::kReachable, 3, false, {"none"}};
+  for (const auto& [key, expected] : cases) {
+    terminal.Type(key);
+    Run();
+    EXPECT_EQ(result, expected) << key;
+  }
+  EXPECT_EQ(devices.probes, 6) << "one probe per call, none after the key";
+}
+
+}  // namespace
+}  // namespace tolv::testing

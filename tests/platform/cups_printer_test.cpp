@@ -1,0 +1,183 @@
+// The printer on a private printing server started by the test: the report
+// printed as one raw job equal to the file report up to its end marker, the
+// printer's states as the status bits show them, a job refused, a server lost
+// while printing, and the answers without a destination or a server.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "console/fake_channel_devices.hpp"
+#include "devices/LPTSTAT.hpp"
+#include "platform/private_cups_server.hpp"
+#include "platform/system_channel_devices.hpp"
+#include "report/ReportChannel.hpp"
+#include "report/WriteSessionReport.hpp"
+#include "report/report_fixture.hpp"
+
+namespace tolv::testing {
+namespace {
+
+class CupsPrinterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (PrivateCupsServer::WhyUnavailable()) return;
+    server_ = new PrivateCupsServer();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (auto why = PrivateCupsServer::WhyUnavailable()) GTEST_SKIP() << *why;
+    ASSERT_TRUE(server_->Running()) << "the private server did not start; logs in " << server_->Directory();
+    ASSERT_TRUE(server_->SetPrinter("ready"));
+    console.AttachChannelDevices(devices);
+    state.formFeedText = std::string(1, '\f');
+  }
+
+  // Writes the sample session's report as the output menu leaves things for it.
+  void Report(std::int16_t target) {
+    state.figures = SampleSession();
+    state.outputTarget = target;
+    if (target == 2) {
+      OpenPrinterChannel(console);
+    } else {
+      OpenReportFile(console);
+    }
+    console.SetChannelWidth(kReportChannel, kReportWidth);
+    WriteSessionReport(state);
+  }
+
+  static PrivateCupsServer* server_;
+  ScriptedTerminal terminal;
+  FakeClock clock;
+  Console console{terminal, clock};
+  ProgramState state{console};
+  SystemChannelDevices devices;
+};
+
+PrivateCupsServer* CupsPrinterTest::server_ = nullptr;
+
+TEST_F(CupsPrinterTest, TheReportPrintsAsOneRawJobLikeTheFileReport) {
+  const int jobsBefore = server_->JobsArrived();
+  Report(2);
+  std::optional<std::string> printed = server_->WaitForJob(jobsBefore + 1);
+  ASSERT_TRUE(printed) << "no job arrived in " << server_->Directory();
+
+  // The same report through the in-memory file device.
+  FakeChannelDevices memory;
+  console.AttachChannelDevices(memory);
+  Report(3);
+  const std::string filed = memory.FileBytes("TOLV.PRN");
+  ASSERT_GT(printed->size(), 1u);
+  EXPECT_EQ(printed->substr(0, printed->size() - 1), filed.substr(0, filed.size() - 3));
+  EXPECT_EQ(printed->back(), '\f');
+  EXPECT_EQ(server_->JobsArrived(), jobsBefore + 1) << "one job per report";
+}
+
+TEST_F(CupsPrinterTest, TheStatusBitsFollowThePrinterState) {
+  const std::pair<const char*, std::int16_t> cases[] = {
+      {"ready", 0x10},
+      {"reasons media-empty-error", 0x30},
+      {"reasons media-needed", 0x30},
+      {"reasons offline-report", 0x80},
+      {"reasons door-open-error", 0x18},
+      {"reasons toner-low-warning", 0x10},
+      {"stopped", 0x80},
+      {"ready", 0x10},
+      {"rejecting", 0x80},
+  };
+  for (const auto& [how, status] : cases) {
+    ASSERT_TRUE(server_->SetPrinter(how)) << how;
+    EXPECT_EQ(LPTSTAT(console, 1), status) << how;
+  }
+}
+
+TEST_F(CupsPrinterTest, AJobTheServerRefusesCannotBeOpened) {
+  ASSERT_TRUE(server_->SetPrinter("rejecting"));
+  EXPECT_EQ(ErrorCodeOf([&] { OpenPrinterChannel(console); }), 68);
+  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+}
+
+TEST_F(CupsPrinterTest, ADestinationThatDoesNotExistIsNoPrinter) {
+  setenv("LPDEST", "nosuch", 1);
+  const std::int16_t status = LPTSTAT(console, 1);
+  const int code = ErrorCodeOf([&] { OpenPrinterChannel(console); });
+  unsetenv("LPDEST");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(code, 68);
+  EXPECT_EQ(LPTSTAT(console, 1), 0x10) << "the default destination again";
+}
+
+// A server of its own, for the cases that take the server away.
+class CupsServerLostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto why = PrivateCupsServer::WhyUnavailable()) GTEST_SKIP() << *why;
+    server.emplace();
+    ASSERT_TRUE(server->Running());
+    console.AttachChannelDevices(devices);
+  }
+  std::optional<PrivateCupsServer> server;
+  ScriptedTerminal terminal;
+  FakeClock clock;
+  Console console{terminal, clock};
+  SystemChannelDevices devices;
+};
+
+TEST_F(CupsServerLostTest, AServerLostWhilePrintingIsADeviceFault) {
+  OpenPrinterChannel(console);
+  console.WriteLine(kReportChannel, "the first line of a report");
+  server->Stop();
+  // More than the connection buffers hold, so the loss is met while writing.
+  const int code = ErrorCodeOf([&] {
+    for (int line = 0; line < 2000; ++line) console.WriteLine(kReportChannel, std::string(70, 'x'));
+    CloseReportChannel(console);
+  });
+  EXPECT_EQ(code, 25);
+  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+}
+
+TEST_F(CupsServerLostTest, WithoutAServerThereIsNoPrinter) {
+  server->Stop();
+  EXPECT_EQ(LPTSTAT(console, 1), 2);
+  EXPECT_EQ(ErrorCodeOf([&] { OpenPrinterChannel(console); }), 68);
+}
+
+// A server that takes connections and never answers: the probe gives up on
+// it by its own time-outs and reports no printer.
+TEST(CupsHungServer, IsNoPrinter) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const char* saved = std::getenv("CUPS_SERVER");
+  const std::string savedServer = saved ? saved : "";
+  setenv("CUPS_SERVER", server.c_str(), 1);
+
+  SystemChannelDevices devices;
+  const PrinterState state = devices.ProbePrinter();
+
+  if (saved) {
+    setenv("CUPS_SERVER", savedServer.c_str(), 1);
+  } else {
+    unsetenv("CUPS_SERVER");
+  }
+  close(listener);
+  EXPECT_EQ(state.reach, PrinterState::Reach::kNoServer);
+  EXPECT_EQ(LptStatusOf(state), 2);
+}
+
+}  // namespace
+}  // namespace tolv::testing
