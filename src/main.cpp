@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "app/TOLV.hpp"
 #include "platform/ncurses_terminal.hpp"
+#include "platform/speaker_choice.hpp"
+#include "platform/steady_sound_clock.hpp"
+#include "platform/system_channel_devices.hpp"
 #include "platform/system_clock.hpp"
 #include "version.hpp"
 
@@ -47,9 +51,21 @@ int main(int argc, char** argv) {
   try {
     tolv::NcursesTerminal terminal;
     tolv::SystemClock clock;
+    tolv::SystemChannelDevices devices;
+    std::unique_ptr<tolv::Speaker> speaker = tolv::OpenSpeaker(terminal);
+    tolv::SteadySoundClock soundClock;
+    tolv::Tones tones(*speaker, soundClock);
     tolv::Console console(terminal, clock, JoinArguments(argc, argv));
+    console.AttachChannelDevices(devices);
+    console.AttachTones(tones);
     tolv::ProgramState state(console);
     status = tolv::RunProgram(state);
+    // After a signal the channels are still open: close them before leaving.
+    try {
+      console.CloseAllChannels();
+    } catch (const tolv::FatalError&) {
+    }
+    tones.Stop();
     console.Present();
   } catch (const std::exception& error) {
     // The terminal is restored by now; say what went wrong on a clean line.

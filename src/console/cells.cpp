@@ -27,7 +27,22 @@ void Console::PlaceCursor(int row, int column, int page) {
 
 void Console::SetCursorShape(std::uint16_t shape) { image_.cursorShape = shape; }
 
-void Console::EditorBeep() { terminal_.Bell(); }
+void Console::EditorBeep() {
+  if (tones_) {
+    tones_->EditorBeep();
+  } else {
+    terminal_.Bell();
+  }
+}
+
+void Console::PlayTone(int frequency, double ticks) {
+  if (tones_) {
+    tones_->PlayTone(frequency, ticks);
+  } else {
+    CheckToneRequest(frequency, ticks);
+    if (frequency != 0 && ticks != 0) terminal_.Bell();
+  }
+}
 
 void Console::Beep() { terminal_.Bell(); }
 

@@ -17,6 +17,7 @@
 #include "console/key_event.hpp"
 #include "console/screen_image.hpp"
 #include "console/terminal.hpp"
+#include "console/tones.hpp"
 
 namespace tolv {
 
@@ -114,6 +115,17 @@ class Console {
   void SkipColumns(int channel, int count);
   const Channels& channels() const { return channels_; }
 
+  // ---- Tones ----------------------------------------------------------
+  // The speaker's tone service; until one is attached, every sound is the
+  // terminal bell.
+  void AttachTones(Tones& tones) { tones_ = &tones; }
+  Tones* tones() { return tones_; }
+  // Sounds `frequency` Hz for `ticks` clock ticks of 1/18.2 s in the
+  // background, after the tone before it has ended; 0 ticks stops the tone.
+  // Error 5 for a length outside 0 to 65,535 ticks or a frequency of 1 to 36
+  // or below 0.
+  void PlayTone(int frequency, double ticks);
+
   // ---- System texts ---------------------------------------------------
   std::string CommandLineText() const;
   std::string DateText();  // mm-dd-yyyy
@@ -161,6 +173,7 @@ class Console {
   std::uint8_t attribute_ = 0x07;
 
   Channels channels_;
+  Tones* tones_ = nullptr;
 
   std::optional<KeyEvent> waiting_;
   std::uint8_t lastModifiers_ = 0;

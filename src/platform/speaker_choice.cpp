@@ -1,0 +1,27 @@
+// The speaker choice, and the factory that applies it to this process's
+// environment.
+#include "platform/speaker_choice.hpp"
+
+#include <cstdlib>
+
+#include "console/bell_speaker.hpp"
+#include "platform/alsa_speaker.hpp"
+
+namespace tolv {
+
+SpeakerKind ChooseSpeakerKind(const char* sshConnection, const char* sshTty, bool deviceOpens) {
+  bool overSsh = sshConnection != nullptr || sshTty != nullptr;
+  return !overSsh && deviceOpens ? SpeakerKind::kAudio : SpeakerKind::kBell;
+}
+
+std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal) {
+  const char* sshConnection = std::getenv("SSH_CONNECTION");
+  const char* sshTty = std::getenv("SSH_TTY");
+  if (ChooseSpeakerKind(sshConnection, sshTty, true) == SpeakerKind::kAudio) {
+    std::unique_ptr<AlsaSpeaker> audio = AlsaSpeaker::Open();
+    if (ChooseSpeakerKind(sshConnection, sshTty, audio != nullptr) == SpeakerKind::kAudio) return audio;
+  }
+  return std::make_unique<BellSpeaker>(terminal);
+}
+
+}  // namespace tolv

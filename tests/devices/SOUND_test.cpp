@@ -1,0 +1,170 @@
+// The SOUND routines on a recording speaker: the divisors, the gate, and the
+// printer alarm's 230 sweep steps and ten notes in their order and lengths.
+#include "devices/SOUND.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "console/bell_speaker.hpp"
+#include "support/console_fixture.hpp"
+#include "support/recording_speaker.hpp"
+
+namespace tolv::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::microseconds kTick{54945};
+constexpr int kNotes[] = {333, 633, 1133, 1233, 1533, 1433, 1233, 1133, 533, 233};
+
+std::uint16_t NearestDivisor(double frequency) {
+  return static_cast<std::uint16_t>(std::lround(1193180.0 / frequency));
+}
+
+// The sweep pitches as the alarm is described: pass i (1 to 10) falls from
+// 140 + 50i to 140 + 10i Hz in steps of 10.
+std::vector<int> SweepPitches() {
+  std::vector<int> pitches;
+  for (int pass = 1; pass <= 10; ++pass)
+    for (int k = 140 + 50 * pass; k >= 140 + 10 * pass; k -= 10) pitches.push_back(k);
+  return pitches;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  RecordingSpeaker speaker;
+  ManualSoundClock clock;
+  Tones tones{speaker, clock};
+  const SoundTime start = clock.now;
+};
+
+TEST_F(SoundTest, SetSpeakerFrequencyLoadsTheNearestDivisorAndNothingElse) {
+  struct Case {
+    float frequency;
+    std::uint16_t divisor;
+  };
+  for (Case c : {Case{150, 0x1F13}, Case{640, 0x0748}, Case{190, 6280}, Case{1000, 1193}}) {
+    speaker.commands.clear();
+    SetSpeakerFrequency(tones, c.frequency);
+    ASSERT_EQ(speaker.commands.size(), 1u) << c.frequency;
+    EXPECT_EQ(speaker.commands[0].kind, SpeakerCommand::kDivisor);
+    EXPECT_EQ(speaker.commands[0].divisor, c.divisor) << c.frequency;
+  }
+  EXPECT_FALSE(tones.SpeakerIsOn());
+}
+
+TEST_F(SoundTest, SetSpeakerFrequencyOfZeroDoesNothing) {
+  const float zero = 0;
+  SetSpeakerFrequency(tones, zero);
+  EXPECT_TRUE(speaker.commands.empty());
+}
+
+TEST_F(SoundTest, SpeakerOnAndOffWorkTheGate) {
+  SpeakerOn(tones);
+  EXPECT_TRUE(tones.SpeakerIsOn());
+  SpeakerOff(tones);
+  EXPECT_FALSE(tones.SpeakerIsOn());
+  ASSERT_EQ(speaker.commands.size(), 2u);
+  EXPECT_EQ(speaker.commands[0].kind, SpeakerCommand::kGateOn);
+  EXPECT_EQ(speaker.commands[1].kind, SpeakerCommand::kGateOff);
+}
+
+TEST_F(SoundTest, AlarmSweepsAllTwoHundredThirtyPitchesInOrder) {
+  PrinterAlarm(tones);
+
+  std::vector<std::uint16_t> expected;
+  for (int pitch : SweepPitches()) expected.push_back(NearestDivisor(pitch));
+  ASSERT_EQ(expected.size(), 230u);
+  std::vector<std::uint16_t> loaded;
+  for (const SpeakerCommand& command : speaker.Commands(SpeakerCommand::kDivisor))
+    loaded.push_back(command.divisor);
+  EXPECT_EQ(loaded, expected);
+  // 190 Hz first, 640 Hz opens the last pass, 240 Hz ends it.
+  EXPECT_EQ(loaded.front(), 6280);
+  EXPECT_EQ(loaded[230 - 41], 0x0748);
+  EXPECT_EQ(loaded.back(), 4972);
+}
+
+TEST_F(SoundTest, EachSweepIsOneContinuousRunOfTwoMillisecondPitchesEndingSilent) {
+  PrinterAlarm(tones);
+
+  // Ten times: the gate opens, 4i + 1 pitches, the gate closes; then the notes.
+  std::vector<SpeakerCommand::Kind> expectedKinds;
+  for (int pass = 1; pass <= 10; ++pass) {
+    expectedKinds.push_back(SpeakerCommand::kGateOn);
+    expectedKinds.insert(expectedKinds.end(), 4 * pass + 1, SpeakerCommand::kDivisor);
+    expectedKinds.push_back(SpeakerCommand::kGateOff);
+  }
+  expectedKinds.insert(expectedKinds.end(), 10, SpeakerCommand::kTone);
+  std::vector<SpeakerCommand::Kind> kinds;
+  for (const SpeakerCommand& command : speaker.SoundCommands()) kinds.push_back(command.kind);
+  EXPECT_EQ(kinds, expectedKinds);
+
+  std::vector<PlayedStretch> played = speaker.Played(clock.now + 1'000'000us);
+  ASSERT_EQ(played.size(), 240u);
+  for (std::size_t i = 0; i < 230; ++i) {
+    EXPECT_EQ(played[i].from, start + 2000us * static_cast<int>(i)) << "step " << i;
+    EXPECT_EQ(played[i].to - played[i].from, 2000us) << "step " << i;
+  }
+  // The speaker connected by the sweeps is off once they are done.
+  EXPECT_FALSE(tones.SpeakerIsOn());
+}
+
+TEST_F(SoundTest, AlarmNotesPlayOneTickEachBackToBackAndTheLastStillSoundsOnReturn) {
+  PrinterAlarm(tones);
+
+  std::vector<SpeakerCommand> notes = speaker.Commands(SpeakerCommand::kTone);
+  ASSERT_EQ(notes.size(), 10u);
+  SoundTime sweepsEnd = start + 460'000us;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    EXPECT_EQ(notes[i].divisor, NearestDivisor(kNotes[i])) << "note " << i;
+    EXPECT_EQ(notes[i].length, kTick) << "note " << i;
+    EXPECT_EQ(notes[i].at, sweepsEnd + kTick * static_cast<int>(i)) << "note " << i;
+  }
+  EXPECT_EQ(clock.now, notes.back().at);
+  EXPECT_LT(clock.now, tones.ToneEnd());
+}
+
+TEST_F(SoundTest, AlarmIsOneSound) {
+  PrinterAlarm(tones);
+  EXPECT_EQ(speaker.commands.front().kind, SpeakerCommand::kBeginSound);
+  EXPECT_EQ(speaker.commands.back().kind, SpeakerCommand::kEndSound);
+
+  ScriptedTerminal terminal;
+  BellSpeaker bell{terminal};
+  Tones bellTones{bell, clock};
+  PrinterAlarm(bellTones);
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
+class SoundOnConsoleTest : public ConsoleTest {
+ protected:
+  RecordingSpeaker speaker;
+  ManualSoundClock soundClock;
+  Tones tones{speaker, soundClock};
+};
+
+TEST_F(SoundOnConsoleTest, TheConsolesRoutinesReachItsToneService) {
+  console.AttachTones(tones);
+  SpeakerOn(console);
+  const float frequency = 150;
+  SetSpeakerFrequency(console, frequency);
+  SpeakerOff(console);
+  PrinterAlarm(console);
+
+  EXPECT_EQ(speaker.Commands(SpeakerCommand::kGateOn).size(), 11u);
+  EXPECT_EQ(speaker.Commands(SpeakerCommand::kDivisor).front().divisor, 0x1F13);
+  EXPECT_EQ(speaker.Commands(SpeakerCommand::kTone).size(), 10u);
+  EXPECT_EQ(terminal.Bells(), 0);
+}
+
+TEST_F(SoundOnConsoleTest, AConsoleWithoutToneServiceRingsTheBellForTheAlarm) {
+  PrinterAlarm(console);
+  EXPECT_EQ(terminal.Bells(), 1);
+  EXPECT_TRUE(speaker.commands.empty());
+}
+
+}  // namespace
+}  // namespace tolv::testing

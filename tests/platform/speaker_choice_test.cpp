@@ -1,0 +1,105 @@
+// The speaker choice as a table, and the bell the program falls back to when
+// no sound device answers, without a word from ALSA on the screen.
+#include "platform/speaker_choice.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "console/tones.hpp"
+#include "platform/alsa_speaker.hpp"
+#include "support/recording_speaker.hpp"
+#include "support/scripted_terminal.hpp"
+
+namespace tolv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChoiceCase {
+  const char* sshConnection;
+  const char* sshTty;
+  bool deviceOpens;
+  SpeakerKind kind;
+};
+
+TEST(ChooseSpeakerKindTest, AudioOnlyWithADeviceAndNoSsh) {
+  const char* connection = "192.0.2.1 50000 192.0.2.2 22";
+  for (ChoiceCase c : {ChoiceCase{nullptr, nullptr, true, SpeakerKind::kAudio},
+                       ChoiceCase{nullptr, nullptr, false, SpeakerKind::kBell},
+                       ChoiceCase{connection, nullptr, true, SpeakerKind::kBell},
+                       ChoiceCase{nullptr, "/dev/pts/3", true, SpeakerKind::kBell},
+                       ChoiceCase{connection, "/dev/pts/3", true, SpeakerKind::kBell},
+                       ChoiceCase{"", nullptr, true, SpeakerKind::kBell},
+                       ChoiceCase{connection, "/dev/pts/3", false, SpeakerKind::kBell}})
+    EXPECT_EQ(ChooseSpeakerKind(c.sshConnection, c.sshTty, c.deviceOpens), c.kind)
+        << (c.sshConnection ? c.sshConnection : "-") << " / " << (c.sshTty ? c.sshTty : "-") << " / "
+        << c.deviceOpens;
+}
+
+// Sets or unsets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(OpenSpeakerTest, NoDeviceMeansTheBellAndNothingOnStandardError) {
+  fs::path dir = fs::temp_directory_path() / ("tolv-nosound-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  ScopedEnv config{"ALSA_CONFIG_PATH", (dir / "missing.conf").c_str()};
+  ScopedEnv ssh{"SSH_CONNECTION", nullptr};
+  ScopedEnv sshTty{"SSH_TTY", nullptr};
+  ScriptedTerminal terminal;
+
+  std::unique_ptr<Speaker> speaker;
+  {
+    // What the library would print goes to a file for the test to read.
+    std::fflush(stderr);
+    int saved = dup(2);
+    int file = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, 2);
+    close(file);
+    EXPECT_EQ(AlsaSpeaker::Open(), nullptr);
+    speaker = OpenSpeaker(terminal);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+  }
+  ManualSoundClock clock;
+  Tones tones{*speaker, clock};
+  tones.PlayTone(440, 1);
+  tones.EditorBeep();
+
+  EXPECT_EQ(terminal.Bells(), 2);
+  std::ifstream printed(dir / "stderr.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>()), "");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tolv::testing
