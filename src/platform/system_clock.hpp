@@ -1,0 +1,17 @@
+// The machine's clock in local time, to the hundredth of a second, and real
+// pauses. Formatting the date and time is the console's business.
+#pragma once
+
+#include "console/clock.hpp"
+
+namespace tolv {
+
+class SystemClock : public Clock {
+ public:
+  // The local date and time now.
+  LocalTime Now() override;
+  // Pauses the program for `duration`, signals or not.
+  void Sleep(std::chrono::milliseconds duration) override;
+};
+
+}  // namespace tolv

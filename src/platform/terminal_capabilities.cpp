@@ -1,0 +1,84 @@
+// The terminal decisions: see the header. Colour pairs are numbered
+// background x 16 (or 8) + foreground. Pair 0 holds the terminal's own
+// colours and cannot be set; black on black, its number, never needs a pair,
+// because a cell whose foreground equals its background shows only a blank.
+#include "platform/terminal_capabilities.hpp"
+
+namespace tolv {
+
+namespace {
+
+// The PC palette in ANSI colour numbers: blue, green, cyan, red, magenta,
+// brown and white sit at different places.
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int kSixteenColorPairs = 7 * 16 + 15 + 1;
+constexpr int kEightColorPairs = 7 * 8 + 7 + 1;
+
+}  // namespace
+
+bool WantColors(bool terminalHasColors, const char* noColor) {
+  return terminalHasColors && (noColor == nullptr || noColor[0] == '\0');
+}
+
+ColorScheme ChooseColorScheme(bool wantColors, int colors, int colorPairs) {
+  if (!wantColors) return ColorScheme::kMonochrome;
+  if (colors >= 16 && colorPairs >= kSixteenColorPairs) return ColorScheme::kSixteenColors;
+  if (colors >= 8 && colorPairs >= kEightColorPairs) return ColorScheme::kEightColors;
+  return ColorScheme::kMonochrome;
+}
+
+CellLook LookOfAttribute(std::uint8_t attribute, ColorScheme scheme) {
+  int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  CellLook look;
+  look.blink = (attribute & 0x80) != 0;
+  look.blank = foreground == background;
+  if (scheme == ColorScheme::kMonochrome) {
+    look.bold = foreground >= 8;
+    look.reverse = background != 0;
+    return look;
+  }
+  // A blank cell needs only its background: any other foreground will do.
+  if (look.blank) foreground = background == 7 ? 0 : 7;
+  look.background = kAnsiOfPc[background];
+  if (scheme == ColorScheme::kSixteenColors) {
+    look.foreground = kAnsiOfPc[foreground & 7] + (foreground & 8);
+    look.pair = background * 16 + foreground;
+    return look;
+  }
+  int base = foreground & 7;
+  look.bold = foreground >= 8;
+  // Dark grey on black would need pair 0, which the terminal keeps for its own
+  // colours: it is drawn as plain white on black, the nearest readable look.
+  if (foreground == 8 && background == 0) {
+    base = 7;
+    look.bold = false;
+  }
+  look.foreground = kAnsiOfPc[base];
+  look.pair = background * 8 + base;
+  return look;
+}
+
+std::optional<int> CursorStyleParameter(CursorLook look, bool terminalHasSs) {
+  if (!terminalHasSs) return std::nullopt;
+  switch (look) {
+    case CursorLook::kBlock:
+      return 2;
+    case CursorLook::kUnderline:
+      return 4;
+    case CursorLook::kHidden:
+      break;
+  }
+  return std::nullopt;
+}
+
+bool HoldsScreen(int columns, int rows) { return columns >= kScreenColumns && rows >= kScreenRows; }
+
+std::string SmallTerminalNotice(int columns, int rows) {
+  return "tolv needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
+         std::to_string(kScreenRows) + "; this one is " + std::to_string(columns) + " x " +
+         std::to_string(rows) + ".";
+}
+
+}  // namespace tolv

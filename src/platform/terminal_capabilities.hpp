@@ -1,0 +1,50 @@
+// What the program draws with, decided from what the terminal reports and the
+// environment: colours or not, how a cell's attribute is shown, the cursor
+// style, and the notice for a terminal too small for the screen. Pure
+// functions, so they can be tested as tables; the ncurses terminal applies them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/screen_image.hpp"
+
+namespace tolv {
+
+// Colour exactly when the terminal has colours and NO_COLOR is unset or empty;
+// `noColor` is the variable's value, nullptr when it is unset.
+bool WantColors(bool terminalHasColors, const char* noColor);
+
+enum class ColorScheme { kMonochrome, kEightColors, kSixteenColors };
+
+// Sixteen colours where the terminal has 16 and the 128 colour pairs they
+// need; eight (bright foregrounds in bold) where it has 8 and 64 pairs;
+// monochrome otherwise or when colours are not wanted.
+ColorScheme ChooseColorScheme(bool wantColors, int colors, int colorPairs);
+
+// How one cell attribute (background x 16 + foreground, bit 7 blink) is shown.
+struct CellLook {
+  int pair = 0;        // colour pair, 0 in monochrome
+  int foreground = 0;  // the pair's colours as ANSI numbers (curses COLOR_*, +8 bright)
+  int background = 0;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool blank = false;  // foreground and background alike: only a blank shows
+};
+
+CellLook LookOfAttribute(std::uint8_t attribute, ColorScheme scheme);
+
+// The DECSCUSR parameter that shows `look` (2 steady block, 4 steady
+// underline) where the terminal has the Ss capability; nullopt for a hidden
+// cursor or a terminal without Ss, which show only visible or hidden.
+std::optional<int> CursorStyleParameter(CursorLook look, bool terminalHasSs);
+
+// True when a terminal of `columns` x `rows` holds the 80 x 25 screen.
+bool HoldsScreen(int columns, int rows);
+
+// The line shown instead of the screen while the terminal is too small.
+std::string SmallTerminalNotice(int columns, int rows);
+
+}  // namespace tolv

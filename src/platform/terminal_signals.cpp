@@ -1,0 +1,96 @@
+// Signal handling for the terminal: see the header. The handlers reach their
+// data through file-scope variables, the only way a handler can; they are set
+// before the handlers are installed and cleared after they are removed.
+#include "platform/terminal_signals.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+namespace tolv {
+
+namespace {
+
+constexpr int kWakeSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+
+volatile std::sig_atomic_t gWakeFd = -1;
+volatile std::sig_atomic_t gTtyFd = -1;
+volatile std::sig_atomic_t gOutFd = -1;
+termios gSavedModes;
+char gReset[256];
+volatile std::sig_atomic_t gResetLength = 0;
+struct sigaction gPrevious[NSIG];
+
+void OnWakeSignal(int signal) {
+  const int savedErrno = errno;
+  const auto byte = static_cast<unsigned char>(signal);
+  // A full pipe already holds enough wake-ups; the byte may be lost.
+  [[maybe_unused]] ssize_t written = write(gWakeFd, &byte, 1);
+  errno = savedErrno;
+}
+
+void OnFatalSignal(int signal) {
+  tcsetattr(gTtyFd, TCSANOW, &gSavedModes);
+  [[maybe_unused]] ssize_t written = write(gOutFd, gReset, static_cast<std::size_t>(gResetLength));
+  // Whatever handled the signal before (the default action: a core dump, or a
+  // sanitizer's report) takes over once this handler returns.
+  sigaction(signal, &gPrevious[signal], nullptr);
+  raise(signal);
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, &gPrevious[signal]);
+}
+
+}  // namespace
+
+TerminalSignals::TerminalSignals(int ttyFd, int outFd, const termios& savedModes) {
+  if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create the signal pipe");
+  gWakeFd = pipe_[1];
+  gTtyFd = ttyFd;
+  gOutFd = outFd;
+  gSavedModes = savedModes;
+  gResetLength = 0;
+  // SA_RESTART spares the program's other reads and writes an EINTR on every
+  // resize; poll() in the key wait returns early all the same.
+  for (int signal : kWakeSignals) Install(signal, OnWakeSignal, SA_RESTART);
+  for (int signal : kFatalSignals) Install(signal, OnFatalSignal, 0);
+}
+
+TerminalSignals::~TerminalSignals() {
+  for (int signal : kWakeSignals) sigaction(signal, &gPrevious[signal], nullptr);
+  for (int signal : kFatalSignals) sigaction(signal, &gPrevious[signal], nullptr);
+  gWakeFd = -1;
+  close(pipe_[0]);
+  close(pipe_[1]);
+}
+
+void TerminalSignals::SetEmergencyReset(std::string_view bytes) {
+  gResetLength = 0;
+  const std::size_t length = std::min(bytes.size(), sizeof gReset - 1);
+  std::memcpy(gReset, bytes.data(), length);
+  gResetLength = static_cast<std::sig_atomic_t>(length);
+}
+
+std::vector<int> TerminalSignals::TakeSignals() {
+  std::vector<int> signals;
+  unsigned char buffer[64];
+  for (;;) {
+    const ssize_t count = read(pipe_[0], buffer, sizeof buffer);
+    if (count <= 0) break;
+    signals.insert(signals.end(), buffer, buffer + count);
+  }
+  return signals;
+}
+
+}  // namespace tolv

@@ -1,0 +1,164 @@
+// The terminal decisions as tables: when colours are used, how each attribute
+// is shown in the three colour schemes, the cursor styles, and the notice for
+// a terminal too small for the screen.
+#include "platform/terminal_capabilities.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+namespace tolv {
+namespace {
+
+TEST(WantColors, TheTerminalsColoursUnlessNoColorIsSet) {
+  struct Case {
+    bool terminalHasColors;
+    const char* noColor;
+    bool expected;
+  };
+  const Case cases[] = {
+      {true, nullptr, true}, {true, "", true},        {true, "1", false},
+      {true, "0", false},    {false, nullptr, false}, {false, "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WantColors(c.terminalHasColors, c.noColor), c.expected)
+        << c.terminalHasColors << " NO_COLOR=" << (c.noColor ? c.noColor : "(unset)");
+  }
+}
+
+TEST(ChooseColorScheme, ByColoursAndPairs) {
+  struct Case {
+    bool want;
+    int colors;
+    int pairs;
+    ColorScheme expected;
+  };
+  const Case cases[] = {
+      {true, 256, 65536, ColorScheme::kSixteenColors},  // xterm-256color
+      {true, 16, 256, ColorScheme::kSixteenColors},     // xterm-16color
+      {true, 16, 128, ColorScheme::kSixteenColors},
+      {true, 16, 64, ColorScheme::kEightColors},  // too few pairs for sixteen
+      {true, 8, 64, ColorScheme::kEightColors},   // xterm, linux, screen
+      {true, 8, 63, ColorScheme::kMonochrome},
+      {true, 2, 0, ColorScheme::kMonochrome},
+      {false, 256, 65536, ColorScheme::kMonochrome},  // NO_COLOR
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseColorScheme(c.want, c.colors, c.pairs), c.expected)
+        << c.colors << " colours, " << c.pairs;
+  }
+}
+
+// ANSI numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
+TEST(LookOfAttribute, SixteenColours) {
+  struct Case {
+    std::uint8_t attribute;
+    int foreground, background;
+    bool blink, blank;
+  };
+  const Case cases[] = {
+      {0x07, 7, 0, false, false},   // white on black
+      {0x1E, 11, 4, false, false},  // yellow on blue
+      {0x0F, 15, 0, false, false},  // bright white
+      {0x08, 8, 0, false, false},   // dark grey
+      {0x0B, 14, 0, false, false},  // light cyan
+      {0x0C, 9, 0, false, false},   // light red
+      {0x06, 3, 0, false, false},   // brown
+      {0x70, 0, 7, false, false},   // black on white
+      {0x8C, 9, 0, true, false},    // blinking light red
+      {0x00, 7, 0, false, true},    // black on black: a blank on black
+      {0x77, 0, 7, false, true},    // white on white: a blank on white
+  };
+  for (const Case& c : cases) {
+    const CellLook look = LookOfAttribute(c.attribute, ColorScheme::kSixteenColors);
+    SCOPED_TRACE(static_cast<int>(c.attribute));
+    EXPECT_EQ(look.foreground, c.foreground);
+    EXPECT_EQ(look.background, c.background);
+    EXPECT_EQ(look.blink, c.blink);
+    EXPECT_EQ(look.blank, c.blank);
+    EXPECT_FALSE(look.bold);
+    EXPECT_FALSE(look.reverse);
+  }
+}
+
+TEST(LookOfAttribute, EightColoursShowBrightAsBold) {
+  struct Case {
+    std::uint8_t attribute;
+    int foreground, background;
+    bool bold;
+  };
+  const Case cases[] = {
+      {0x07, 7, 0, false}, {0x0F, 7, 0, true},
+      {0x1E, 3, 4, true},  {0x19, 4, 4, true},  // light blue on blue: bold blue
+      {0x08, 7, 0, false},                      // dark grey on black cannot have black on black's pair
+  };
+  for (const Case& c : cases) {
+    const CellLook look = LookOfAttribute(c.attribute, ColorScheme::kEightColors);
+    SCOPED_TRACE(static_cast<int>(c.attribute));
+    EXPECT_EQ(look.foreground, c.foreground);
+    EXPECT_EQ(look.background, c.background);
+    EXPECT_EQ(look.bold, c.bold);
+  }
+}
+
+TEST(LookOfAttribute, MonochromeShowsBrightAsBoldAndBackgroundsReversed) {
+  struct Case {
+    std::uint8_t attribute;
+    bool bold, reverse, blink, blank;
+  };
+  const Case cases[] = {
+      {0x07, false, false, false, false}, {0x0F, true, false, false, false},
+      {0x70, false, true, false, false},  {0x1E, true, true, false, false},
+      {0x87, false, false, true, false},  {0x00, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const CellLook look = LookOfAttribute(c.attribute, ColorScheme::kMonochrome);
+    SCOPED_TRACE(static_cast<int>(c.attribute));
+    EXPECT_EQ(look.bold, c.bold);
+    EXPECT_EQ(look.reverse, c.reverse);
+    EXPECT_EQ(look.blink, c.blink);
+    EXPECT_EQ(look.blank, c.blank);
+    EXPECT_EQ(look.pair, 0);
+  }
+}
+
+// Every attribute gets a settable pair (never 0, within the scheme's count),
+// and one pair always means one pair of colours.
+TEST(LookOfAttribute, PairsAreSettableAndConsistent) {
+  struct Scheme {
+    ColorScheme scheme;
+    int pairs;
+  };
+  for (const Scheme& s : {Scheme{ColorScheme::kSixteenColors, 128}, Scheme{ColorScheme::kEightColors, 64}}) {
+    std::map<int, std::pair<int, int>> colorsOfPair;
+    for (int attribute = 0; attribute <= 0xFF; ++attribute) {
+      const CellLook look = LookOfAttribute(static_cast<std::uint8_t>(attribute), s.scheme);
+      SCOPED_TRACE(attribute);
+      EXPECT_GT(look.pair, 0);
+      EXPECT_LT(look.pair, s.pairs);
+      auto [entry, added] = colorsOfPair.try_emplace(look.pair, look.foreground, look.background);
+      EXPECT_EQ(entry->second, std::make_pair(look.foreground, look.background));
+    }
+  }
+}
+
+TEST(CursorStyleParameter, BlockAndUnderlineWhereTheTerminalHasSs) {
+  EXPECT_EQ(CursorStyleParameter(CursorLook::kBlock, true), 2);
+  EXPECT_EQ(CursorStyleParameter(CursorLook::kUnderline, true), 4);
+  EXPECT_EQ(CursorStyleParameter(CursorLook::kHidden, true), std::nullopt);
+  EXPECT_EQ(CursorStyleParameter(CursorLook::kBlock, false), std::nullopt);
+  EXPECT_EQ(CursorStyleParameter(CursorLook::kUnderline, false), std::nullopt);
+}
+
+TEST(SmallTerminal, SizesAndNotice) {
+  EXPECT_TRUE(HoldsScreen(80, 25));
+  EXPECT_TRUE(HoldsScreen(200, 60));
+  EXPECT_FALSE(HoldsScreen(79, 25));
+  EXPECT_FALSE(HoldsScreen(80, 24));
+  EXPECT_EQ(SmallTerminalNotice(70, 20), "tolv needs a terminal of at least 80 x 25; this one is 70 x 20.");
+  EXPECT_EQ(SmallTerminalNotice(132, 24), "tolv needs a terminal of at least 80 x 25; this one is 132 x 24.");
+}
+
+}  // namespace
+}  // namespace tolv
