@@ -79,6 +79,8 @@ TEST_F(SessionEndToEnd, ASecondPassOffersThePreviousFigures) {
   for (int i = 0; i < 6; ++i) tolv.Keys({"Enter"});
   tolv.WaitForText("Percent Profit");
   tolv.Type("c");
+  tolv.WaitUntil([](const PaneScreen& s) { return s.Text(22).find("Percent") == std::string::npos; });
+  tolv.Keys({"Enter"});  // the title
   PaneScreen screen = tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 8, 62, "5000.5"); });
   EXPECT_TRUE(Shows(screen, 8, 62, "5000.5")) << screen.All();
   EXPECT_TRUE(screen.Text(22).find("Percent") == std::string::npos);
