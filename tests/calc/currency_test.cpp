@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/error.hpp"
+#include "support/error_code.hpp"
 
 namespace tolv {
 namespace {
@@ -18,14 +19,7 @@ namespace {
 constexpr std::int64_t kMaxCount = INT64_MAX;
 constexpr std::int64_t kMinCount = INT64_MIN;
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::ErrorCodeOf;
 
 struct ReplyCase {
   std::string reply;
@@ -56,11 +50,11 @@ TEST(CurrencyTest, RepliesBecomeCounts) {
 
 TEST(CurrencyTest, RepliesBeyondTheRangeAreErrorSix) {
   // The nearest double of the largest value itself lies above it.
-  EXPECT_EQ(ErrorOf([] { CurrencyFromText("922337203685477.5807"); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromText("-922337203685477.5808"); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromText("1e20"); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromText("1e400"); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromText("12.5%"); }), kErrTypeMismatch);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromText("922337203685477.5807"); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromText("-922337203685477.5808"); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromText("1e20"); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromText("1e400"); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromText("12.5%"); }), kErrTypeMismatch);
 }
 
 TEST(CurrencyTest, FromRealRoundsTheProductOnceThenTiesToEven) {
@@ -87,12 +81,12 @@ TEST(CurrencyTest, FromRealAtTheEndsOfTheRange) {
   // 2^63 - 1 is not reachable through a real near 2^63 / 10000; the edges are
   // the reals whose products round to -2^63 and to 2^63.
   EXPECT_EQ(CurrencyFromReal(-0x1p63L / 10000).count, kMinCount);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromReal(0x1p63L / 10000); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromReal(0x1p63L / 10000); }), kErrOverflow);
   EXPECT_EQ(CurrencyFromReal(0x1p62L / 10000).count, INT64_C(1) << 62);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromReal(-0x1p63L / 10000 * (1 + 0x1p-62L)); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromReal(LDBL_MAX); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromReal(std::numeric_limits<Extended>::infinity()); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyFromReal(std::numeric_limits<Extended>::quiet_NaN()); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromReal(-0x1p63L / 10000 * (1 + 0x1p-62L)); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromReal(LDBL_MAX); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromReal(std::numeric_limits<Extended>::infinity()); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyFromReal(std::numeric_limits<Extended>::quiet_NaN()); }), kErrOverflow);
 }
 
 TEST(CurrencyTest, ToRealDividesOnce) {
@@ -130,15 +124,15 @@ TEST(CurrencyTest, AddAndSubtractAreExact) {
 }
 
 TEST(CurrencyTest, SumsBeyondTheRangeAreErrorSixNeverWrapped) {
-  EXPECT_EQ(ErrorOf([] { CurrencyAdd(Currency{kMaxCount}, Currency{1}); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyAdd(Currency{kMinCount}, Currency{-1}); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencyAdd(Currency{kMaxCount / 2 + 1}, Currency{kMaxCount / 2 + 1}); }),
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyAdd(Currency{kMaxCount}, Currency{1}); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyAdd(Currency{kMinCount}, Currency{-1}); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyAdd(Currency{kMaxCount / 2 + 1}, Currency{kMaxCount / 2 + 1}); }),
             kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencySubtract(Currency{kMinCount}, Currency{1}); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencySubtract(Currency{0}, Currency{kMinCount}); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencySubtract(Currency{kMaxCount}, Currency{kMinCount}); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencySubtract(Currency{kMinCount}, Currency{kMaxCount}); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { CurrencySubtract(Currency{kMaxCount}, Currency{-1}); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencySubtract(Currency{kMinCount}, Currency{1}); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencySubtract(Currency{0}, Currency{kMinCount}); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencySubtract(Currency{kMaxCount}, Currency{kMinCount}); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencySubtract(Currency{kMinCount}, Currency{kMaxCount}); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencySubtract(Currency{kMaxCount}, Currency{-1}); }), kErrOverflow);
 }
 
 TEST(CurrencyTest, IsZeroAndEquality) {

@@ -11,18 +11,12 @@
 #include <limits>
 
 #include "console/error.hpp"
+#include "support/error_code.hpp"
 
 namespace tolv {
 namespace {
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::ErrorCodeOf;
 
 TEST(ExtendedTest, RoundsEachOperationToSixtyFourBitsTiesToEven) {
   const Extended ulpOfOne = 0x1p-63L;
@@ -42,31 +36,31 @@ TEST(ExtendedTest, RoundsEachOperationToSixtyFourBitsTiesToEven) {
 
 TEST(ExtendedTest, OverflowAndInvalidAreErrorSixDivisionByZeroIsEleven) {
   const Extended inf = std::numeric_limits<Extended>::infinity();
-  EXPECT_EQ(ErrorOf([] { ExtendedMultiply(LDBL_MAX, 2); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { ExtendedAdd(LDBL_MAX, LDBL_MAX); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { ExtendedSubtract(-LDBL_MAX, LDBL_MAX); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { ExtendedDivide(LDBL_MAX, 0.5L); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { ExtendedDivide(0, 0); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([inf] { ExtendedSubtract(inf, inf); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([inf] { ExtendedMultiply(inf, 0); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { ExtendedDivide(1, 0); }), kErrDivisionByZero);
-  EXPECT_EQ(ErrorOf([] { ExtendedDivide(-5, 0); }), kErrDivisionByZero);
-  EXPECT_EQ(ErrorOf([] { ExtendedToSingle(1e39L); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedMultiply(LDBL_MAX, 2); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedAdd(LDBL_MAX, LDBL_MAX); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedSubtract(-LDBL_MAX, LDBL_MAX); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedDivide(LDBL_MAX, 0.5L); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedDivide(0, 0); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([inf] { ExtendedSubtract(inf, inf); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([inf] { ExtendedMultiply(inf, 0); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedDivide(1, 0); }), kErrDivisionByZero);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedDivide(-5, 0); }), kErrDivisionByZero);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedToSingle(1e39L); }), kErrOverflow);
 }
 
 TEST(ExtendedTest, UnderflowAndInexactAreNoErrors) {
-  EXPECT_EQ(ErrorOf([] { EXPECT_GT(ExtendedDivide(LDBL_MIN, 1e10L), 0.0L); }), 0);
-  EXPECT_EQ(ErrorOf([] { EXPECT_EQ(ExtendedMultiply(LDBL_TRUE_MIN, 0.25L), 0.0L); }), 0);
-  EXPECT_EQ(ErrorOf([] { ExtendedToSingle(1e-50L); }), 0);
-  EXPECT_EQ(ErrorOf([] { ExtendedDivide(2, 3); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { EXPECT_GT(ExtendedDivide(LDBL_MIN, 1e10L), 0.0L); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { EXPECT_EQ(ExtendedMultiply(LDBL_TRUE_MIN, 0.25L), 0.0L); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedToSingle(1e-50L); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedDivide(2, 3); }), 0);
 }
 
 TEST(ExtendedTest, FlagsLeftBehindByEarlierWorkDoNotCount) {
   std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
-  EXPECT_EQ(ErrorOf([] { EXPECT_EQ(ExtendedAdd(1, 2), 3.0L); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { EXPECT_EQ(ExtendedAdd(1, 2), 3.0L); }), 0);
   // And an error leaves nothing behind that fails the next operation.
-  EXPECT_EQ(ErrorOf([] { ExtendedDivide(1, 0); }), kErrDivisionByZero);
-  EXPECT_EQ(ErrorOf([] { EXPECT_EQ(ExtendedMultiply(2, 3), 6.0L); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { ExtendedDivide(1, 0); }), kErrDivisionByZero);
+  EXPECT_EQ(ErrorCodeOf([] { EXPECT_EQ(ExtendedMultiply(2, 3), 6.0L); }), 0);
 }
 
 TEST(ExtendedTest, SingleConversionRoundsOnceTiesToEven) {

@@ -8,18 +8,12 @@
 #include <string>
 
 #include "console/error.hpp"
+#include "support/error_code.hpp"
 
 namespace tolv {
 namespace {
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::ErrorCodeOf;
 
 TEST(MonthsTest, RepliesRoundToTheNearestEvenOnTies) {
   struct Case {
@@ -37,9 +31,9 @@ TEST(MonthsTest, RepliesRoundToTheNearestEvenOnTies) {
 
 TEST(MonthsTest, OutsideSixteenBitsIsErrorSix) {
   for (const char* reply : {"40000", "32767.5", "32768", "-32768.51", "-32769", "1e300", "-1e10"})
-    EXPECT_EQ(ErrorOf([reply] { MonthsFromText(reply); }), kErrOverflow) << reply;
-  EXPECT_EQ(ErrorOf([] { MonthsFromText("1e400"); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { MonthsFromText("9.5%"); }), kErrTypeMismatch);
+    EXPECT_EQ(ErrorCodeOf([reply] { MonthsFromText(reply); }), kErrOverflow) << reply;
+  EXPECT_EQ(ErrorCodeOf([] { MonthsFromText("1e400"); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { MonthsFromText("9.5%"); }), kErrTypeMismatch);
 }
 
 }  // namespace

@@ -11,18 +11,12 @@
 #include <functional>
 
 #include "console/error.hpp"
+#include "support/error_code.hpp"
 
 namespace tolv {
 namespace {
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::ErrorCodeOf;
 
 Currency Units(std::int64_t whole) { return Currency{whole * kCurrencyScale}; }
 
@@ -49,8 +43,8 @@ TEST(RateOfReturnTest, HalvingGoesThroughTheRealConversions) {
   };
   for (const Case& c : cases) EXPECT_EQ(CurrencyHalf(Currency{c.count}).count, c.half) << c.count;
   // The halvings cannot overflow, even at the ends of the range.
-  EXPECT_EQ(ErrorOf([] { CurrencyHalf(Currency{INT64_MAX}); }), 0);
-  EXPECT_EQ(ErrorOf([] { CurrencyHalf(Currency{INT64_MIN}); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyHalf(Currency{INT64_MAX}); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { CurrencyHalf(Currency{INT64_MIN}); }), 0);
   EXPECT_EQ(CurrencyHalf(Currency{INT64_MIN}).count, INT64_MIN / 2);
 }
 
@@ -111,12 +105,12 @@ TEST(RateOfReturnTest, MoneyOverflowIsErrorSix) {
   AccountFigures figures = Figures(1, 0, 0, 0, 0);
   figures.currentValue = Currency{INT64_MAX - 5};
   figures.distributions = Currency{10};
-  EXPECT_EQ(ErrorOf([&] { ComputeRateOfReturn(figures); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([&] { ComputeRateOfReturn(figures); }), kErrOverflow);
   // The denominator: a large initial balance plus half the purchases.
   AccountFigures large = Figures(0, 0, 0, 0, 1);
   large.initialBalance = Currency{INT64_MAX - 5};
   large.purchases = Currency{100};
-  EXPECT_EQ(ErrorOf([&] { ComputeRateOfReturn(large); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([&] { ComputeRateOfReturn(large); }), kErrOverflow);
 }
 
 TEST(RateOfReturnTest, ExtremeQuotientsStillFitASingle) {

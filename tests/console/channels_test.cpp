@@ -107,9 +107,9 @@ TEST_F(ChannelsTest, MisuseRaisesItsErrorCode) {
     const int expected = std::stoi(what);
     EXPECT_EQ(ErrorCodeOf(action), expected) << what;
   }
-  EXPECT_EQ(ErrorCodeOf([&] { console.CloseChannel(3); }), -1) << "closing a channel that is not open";
-  EXPECT_EQ(ErrorCodeOf([&] { console.SetChannelWidth(7, 255); }), -1);
-  EXPECT_EQ(ErrorCodeOf([&] { console.SetChannelWidth(7, 1); }), -1);
+  EXPECT_EQ(ErrorCodeOf([&] { console.CloseChannel(3); }), 0) << "closing a channel that is not open";
+  EXPECT_EQ(ErrorCodeOf([&] { console.SetChannelWidth(7, 255); }), 0);
+  EXPECT_EQ(ErrorCodeOf([&] { console.SetChannelWidth(7, 1); }), 0);
 }
 
 TEST_F(ChannelsTest, OpeningTellsThePrinterFromAFile) {
@@ -147,7 +147,7 @@ TEST_F(ChannelsTest, AFailingOpenLeavesTheChannelClosed) {
   EXPECT_EQ(ErrorCodeOf([&] { console.OpenChannel("NO/SUCH/DIR", 4); }), 76);
   EXPECT_FALSE(console.channels().IsOpen(4));
   devices.openError = 0;
-  EXPECT_EQ(ErrorCodeOf([&] { console.OpenChannel("X", 4); }), -1);
+  EXPECT_EQ(ErrorCodeOf([&] { console.OpenChannel("X", 4); }), 0);
 }
 
 TEST_F(ChannelsTest, AFailingWriteClosesTheChannelAndKeepsWhatWasWritten) {
@@ -169,7 +169,7 @@ TEST_F(ChannelsTest, AFailingCloseStillClosesAndCloseAllClosesEveryChannel) {
   EXPECT_EQ(ErrorCodeOf([&] { console.CloseAllChannels(); }), 25);
   for (int channel : {1, 2, 255}) EXPECT_FALSE(console.channels().IsOpen(channel)) << channel;
   devices.closeError = 0;
-  EXPECT_EQ(ErrorCodeOf([&] { console.CloseAllChannels(); }), -1) << "nothing left to close";
+  EXPECT_EQ(ErrorCodeOf([&] { console.CloseAllChannels(); }), 0) << "nothing left to close";
 }
 
 TEST_F(ChannelsTest, EndProgramClosesEveryChannel) {

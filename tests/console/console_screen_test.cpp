@@ -204,8 +204,8 @@ TEST_F(ScreenTest, RequestsOutOfRangeAreErrorFive) {
       {"negative colour", [&] { console.SetColors(-1, 0); }},
   };
   for (const auto& [what, request] : requests) EXPECT_EQ(ErrorCodeOf(request), kErrOutOfRange) << what;
-  EXPECT_EQ(ErrorCodeOf([&] { console.MoveCursor(25, 1); }), -1);
-  EXPECT_EQ(ErrorCodeOf([&] { console.SetColors(31, 15); }), -1);
+  EXPECT_EQ(ErrorCodeOf([&] { console.MoveCursor(25, 1); }), 0);
+  EXPECT_EQ(ErrorCodeOf([&] { console.SetColors(31, 15); }), 0);
 }
 
 TEST_F(ScreenTest, ColoursMakeTheAttribute) {

@@ -12,18 +12,12 @@
 #include <string>
 
 #include "console/error.hpp"
+#include "support/error_code.hpp"
 
 namespace tolv {
 namespace {
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::ErrorCodeOf;
 
 // Money written as its count of ten-thousandths.
 struct MoneyCase {
@@ -112,17 +106,17 @@ TEST(NumberFormatTest, MaskPlaceLimitAndShapes) {
   // 24 places are allowed, 25 are not; commas count as places.
   const std::string widest = std::string(23, '#') + ".#";
   EXPECT_EQ(FormatThroughMask(widest, Currency{-15'000}), std::string(21, ' ') + "-1.5");
-  EXPECT_EQ(ErrorOf([] { FormatThroughMask(std::string(24, '#') + ".#", Currency{}); }), kErrOutOfRange);
-  EXPECT_EQ(ErrorOf([] { FormatThroughMask(std::string(25, '#'), std::int16_t{1}); }), kErrOutOfRange);
-  EXPECT_EQ(ErrorOf([] { FormatThroughMask(std::string(20, ',') + "#####", 1.0f); }), kErrOutOfRange);
+  EXPECT_EQ(ErrorCodeOf([] { FormatThroughMask(std::string(24, '#') + ".#", Currency{}); }), kErrOutOfRange);
+  EXPECT_EQ(ErrorCodeOf([] { FormatThroughMask(std::string(25, '#'), std::int16_t{1}); }), kErrOutOfRange);
+  EXPECT_EQ(ErrorCodeOf([] { FormatThroughMask(std::string(20, ',') + "#####", 1.0f); }), kErrOutOfRange);
   for (const char* mask : {"", ".", ",", ",.", "##.#.#", "#.#,#", "#x#", "$##.##", "## "}) {
-    EXPECT_EQ(ErrorOf([mask] { FormatThroughMask(mask, Currency{1}); }), kErrOutOfRange)
+    EXPECT_EQ(ErrorCodeOf([mask] { FormatThroughMask(mask, Currency{1}); }), kErrOutOfRange)
         << '"' << mask << '"';
-    EXPECT_EQ(ErrorOf([mask] { FormatThroughMask(mask, 1.0f); }), kErrOutOfRange) << '"' << mask << '"';
+    EXPECT_EQ(ErrorCodeOf([mask] { FormatThroughMask(mask, 1.0f); }), kErrOutOfRange) << '"' << mask << '"';
   }
-  EXPECT_EQ(ErrorOf([] { FormatThroughMask("####.##", std::numeric_limits<float>::infinity()); }),
+  EXPECT_EQ(ErrorCodeOf([] { FormatThroughMask("####.##", std::numeric_limits<float>::infinity()); }),
             kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { FormatThroughMask("####.##", std::numeric_limits<float>::quiet_NaN()); }),
+  EXPECT_EQ(ErrorCodeOf([] { FormatThroughMask("####.##", std::numeric_limits<float>::quiet_NaN()); }),
             kErrOverflow);
 }
 

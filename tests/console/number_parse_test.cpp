@@ -10,18 +10,12 @@
 #include <string>
 
 #include "console/error.hpp"
+#include "support/error_code.hpp"
 
 namespace tolv {
 namespace {
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::ErrorCodeOf;
 
 struct ParseCase {
   std::string text;
@@ -99,7 +93,7 @@ TEST(NumberParseTest, BeyondTheDoubleRangeIsErrorSix) {
   for (const std::string& text :
        {std::string("1e309"), std::string("-1e309"), std::string("1.7976931348623159e308"), hugeDigits,
         std::string("1e99999999999999999999"), std::string("0.0001e313")}) {
-    EXPECT_EQ(ErrorOf([&] { TextToNumber(text); }), kErrOverflow) << text.substr(0, 30);
+    EXPECT_EQ(ErrorCodeOf([&] { TextToNumber(text); }), kErrOverflow) << text.substr(0, 30);
   }
 }
 
@@ -126,8 +120,8 @@ TEST(NumberParseTest, HexadecimalAndOctal) {
       {"&", 0},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << c.text;
-  EXPECT_EQ(ErrorOf([] { TextToNumber("&H100000000"); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { TextToNumber("&O40000000000"); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { TextToNumber("&H100000000"); }), kErrOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { TextToNumber("&O40000000000"); }), kErrOverflow);
 }
 
 TEST(NumberParseTest, TypeMarksThatSuitTheNumber) {
@@ -160,7 +154,7 @@ TEST(NumberParseTest, TypeMarksThatDoNotSuitAreErrorThirteen) {
   for (const char* text : {"12.5%", "12.0%", "12.%", "1e2%", "32768%", "-32769%", "100000%", "1.5&",
                            "2147483648&", "-2147483649&", "1e3&", "1.23456@", "922337203685477.5808@",
                            "-922337203685477.5809@", "1e-5@", "&HFFFF%", "&H80000000&"}) {
-    EXPECT_EQ(ErrorOf([text] { TextToNumber(text); }), kErrTypeMismatch) << text;
+    EXPECT_EQ(ErrorCodeOf([text] { TextToNumber(text); }), kErrTypeMismatch) << text;
   }
 }
 

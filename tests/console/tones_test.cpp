@@ -55,7 +55,7 @@ TEST_P(ToneRequestTest, OutOfRangeIsErrorFiveBeforeAnythingHappens) {
   int code = ErrorCodeOf([&] { tones.PlayTone(request.frequency, request.ticks); });
 
   if (request.accepted) {
-    EXPECT_EQ(code, -1);
+    EXPECT_EQ(code, 0);
   } else {
     EXPECT_EQ(code, kErrOutOfRange);
     EXPECT_EQ(speaker.commands.size(), commandsBefore);

@@ -128,7 +128,7 @@ TEST(PosixFileCalls, AFailingWriteOrCloseRaisesItsCode) {
   device.reset();
   EXPECT_EQ(calls.closes, 1) << "a failed close is not repeated";
   calls.closeError = EINTR;
-  EXPECT_EQ(ErrorCodeOf([&] { OpenPosixFile("TOLV.PRN", calls)->Close(); }), -1);
+  EXPECT_EQ(ErrorCodeOf([&] { OpenPosixFile("TOLV.PRN", calls)->Close(); }), 0);
 }
 
 // A fresh working directory for each test, removed afterwards.
@@ -163,7 +163,7 @@ class PosixFileTest : public ::testing::Test {
       if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
         _exit(250);
       int code = ErrorCodeOf(action);
-      _exit(code < 0 ? 0 : code);
+      _exit(code);
     }
     int status = 0;
     waitpid(pid, &status, 0);

@@ -117,7 +117,7 @@ TEST_F(WriteSessionReportTest, AFullDiskStopsTheReportWithItsErrorAndClosesTheCh
 }
 
 TEST_F(WriteSessionReportTest, TheReportChannelRoutines) {
-  EXPECT_EQ(ErrorCodeOf([&] { CloseReportChannel(console); }), -1) << "closing it when not open";
+  EXPECT_EQ(ErrorCodeOf([&] { CloseReportChannel(console); }), 0) << "closing it when not open";
   OpenReportFile(console);
   console.WriteText(kReportChannel, "first");
   OpenReportFile(console);  // closes the channel and empties the file

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
+#include "support/error_code.hpp"
 #include "support/fake_clock.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/screen_text.hpp"
@@ -27,16 +28,5 @@ class ConsoleTest : public ::testing::Test {
       console.PutCells(std::string(kScreenColumns, static_cast<char>('A' + row - 1)), 0, row, 1, 0x07);
   }
 };
-
-// Runs `action` and answers the error code it raised, or -1 when it raised none.
-template <typename Action>
-int ErrorCodeOf(Action&& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  return -1;
-}
 
 }  // namespace tolv::testing
