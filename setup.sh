@@ -5,6 +5,7 @@
 #   ./setup.sh test         build and run every test (unit, screen, platform, end-to-end)
 #   ./setup.sh sanitize     unit and screen tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./setup.sh fuzz [secs]  bounded libFuzzer runs of the reply parser, masks and key decoder
+#   ./setup.sh format       check that the sources follow .clang-format
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -59,8 +60,12 @@ case "${1:-run}" in
       "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 2>&1 | tail -n 5
     done
     ;;
+  format)
+    install_missing clang-format
+    git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
+    ;;
   *)
-    sed -n '2,8p' "$0"
+    sed -n '2,9p' "$0"
     exit 2
     ;;
 esac

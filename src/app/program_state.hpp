@@ -14,13 +14,13 @@ struct ProgramState {
   explicit ProgramState(Console& console) : console(console) {}
 
   Console& console;
-  AccountFigures figures;          // the session record, carried from pass to pass
-  std::int16_t colorMode = -1;     // decided once at start-up
-  std::string replyText;           // the last reply or key text
-  std::string defaultText;         // the current prompt's default
-  std::int16_t scanCode = 0;       // key that ended the last field edit or key read
-  std::int16_t outputTarget = 0;   // 0 none yet, 2 printer, 3 report file
-  std::string formFeedText;        // one character, code 12
+  AccountFigures figures;         // the session record, carried from pass to pass
+  std::int16_t colorMode = -1;    // decided once at start-up
+  std::string replyText;          // the last reply or key text
+  std::string defaultText;        // the current prompt's default
+  std::int16_t scanCode = 0;      // key that ended the last field edit or key read
+  std::int16_t outputTarget = 0;  // 0 none yet, 2 printer, 3 report file
+  std::string formFeedText;       // one character, code 12
 };
 
 }  // namespace tolv

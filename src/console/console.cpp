@@ -41,7 +41,8 @@ void Console::HideCursor() { image_.cursorShape = kHiddenCursorShape; }
 void Console::SetColors(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) Raise(kErrOutOfRange);
   // Foregrounds 16 and up are the blinking forms of 0 to 15.
-  attribute_ = static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15) | (foreground & 16 ? 0x80 : 0));
+  attribute_ =
+      static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15) | (foreground & 16 ? 0x80 : 0));
 }
 
 void Console::WriteText(std::string_view text) {
@@ -109,7 +110,8 @@ void Console::LineAdvance() {
 
 void Console::ScrollWindowUp() {
   for (int row = windowTop_; row < windowBottom_; ++row)
-    for (int column = 1; column <= kScreenColumns; ++column) image_.At(row, column) = image_.At(row + 1, column);
+    for (int column = 1; column <= kScreenColumns; ++column)
+      image_.At(row, column) = image_.At(row + 1, column);
   BlankRow(windowBottom_);
 }
 

@@ -24,10 +24,11 @@ std::string Describe(int code, const std::string& module, unsigned address) {
 }  // namespace
 
 FatalError::FatalError(int code, std::string module, unsigned address)
-    : std::runtime_error(Describe(code, module, address)), code_(code), module_(std::move(module)), address_(address) {}
+    : std::runtime_error(Describe(code, module, address)),
+      code_(code),
+      module_(std::move(module)),
+      address_(address) {}
 
-void Raise(int code, const char* file, unsigned line) {
-  throw FatalError(code, ModuleName(file), line);
-}
+void Raise(int code, const char* file, unsigned line) { throw FatalError(code, ModuleName(file), line); }
 
 }  // namespace tolv

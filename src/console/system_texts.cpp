@@ -67,8 +67,8 @@ void Console::ReportFatalError(const FatalError& error) {
   char address[16];
   std::snprintf(address, sizeof address, "%04X", error.address());
   LineAdvance();
-  WriteUnfitted("Error " + TwoDigits(error.code()) + " occurred in module " + error.module() + " at address " +
-                address);
+  WriteUnfitted("Error " + TwoDigits(error.code()) + " occurred in module " + error.module() +
+                " at address " + address);
   LineAdvance();
   channels_.CloseAllQuietly();
   LineAdvance();

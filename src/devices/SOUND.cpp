@@ -4,7 +4,6 @@
 // runs on across the steps, so they are heard as a falling whine, not clicks.
 #include "devices/SOUND.hpp"
 
-
 namespace tolv {
 
 namespace {

@@ -84,7 +84,11 @@ TEST_F(ScreenTest, ClearWindowBlanksOnlyTheWindowInTheCurrentColours) {
   EXPECT_EQ(Row(2), std::string(80, 'B'));
   for (int row = 3; row <= 5; ++row) {
     EXPECT_EQ(Row(row), std::string(80, ' '));
-    EXPECT_EQ(RowAttributes(Screen(), row), [] { std::string s; for (int i = 0; i < 80; ++i) s += "1A"; return s; }());
+    EXPECT_EQ(RowAttributes(Screen(), row), [] {
+      std::string s;
+      for (int i = 0; i < 80; ++i) s += "1A";
+      return s;
+    }());
   }
   EXPECT_EQ(Row(6), std::string(80, 'F'));
   EXPECT_EQ(console.CursorRow(), 3);
@@ -93,9 +97,9 @@ TEST_F(ScreenTest, ClearWindowBlanksOnlyTheWindowInTheCurrentColours) {
 
 struct WriteCase {
   const char* name;
-  int column;           // where the text starts on row 10
-  int length;           // a text of this many letters
-  bool fitted;          // WriteText (fit rule) or WriteUnfitted
+  int column;                 // where the text starts on row 10
+  int length;                 // a text of this many letters
+  bool fitted;                // WriteText (fit rule) or WriteUnfitted
   int firstRow, firstColumn;  // where its first letter lands
   int endRow, endColumn;      // CursorRow / CursorColumn afterwards
 };
@@ -162,14 +166,14 @@ TEST_P(TabToTest, MovesWithBlanks) {
   EXPECT_EQ(console.CursorColumn(), c.columnAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TabToTest,
-    ::testing::Values(TabCase{"forward", 1, 5, 10, 5}, TabCase{"already_there", 5, 5, 10, 5},
-                      TabCase{"behind_makes_a_line_advance", 10, 5, 11, 5},
-                      TabCase{"below_one_counts_as_one", 3, -7, 11, 1},
-                      TabCase{"past_width_wraps_modulo", 1, 85, 10, 5},
-                      TabCase{"multiple_of_width_counts_as_one", 1, 160, 10, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TabToTest,
+                         ::testing::Values(TabCase{"forward", 1, 5, 10, 5},
+                                           TabCase{"already_there", 5, 5, 10, 5},
+                                           TabCase{"behind_makes_a_line_advance", 10, 5, 11, 5},
+                                           TabCase{"below_one_counts_as_one", 3, -7, 11, 1},
+                                           TabCase{"past_width_wraps_modulo", 1, 85, 10, 5},
+                                           TabCase{"multiple_of_width_counts_as_one", 1, 160, 10, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, TabToBehindTheCursorWritesBlanksOnTheNextRow) {
   MarkRows(11, 11);
@@ -209,8 +213,8 @@ TEST_F(ScreenTest, RequestsOutOfRangeAreErrorFive) {
 }
 
 TEST_F(ScreenTest, ColoursMakeTheAttribute) {
-  const std::vector<std::tuple<int, int, std::uint8_t>> cases = {
-      {7, 0, 0x07}, {15, 0, 0x0F}, {14, 1, 0x1E}, {0, 7, 0x70}, {31, 0, 0x8F}, {2, 9, 0x12}};
+  const std::vector<std::tuple<int, int, std::uint8_t>> cases = {{7, 0, 0x07}, {15, 0, 0x0F}, {14, 1, 0x1E},
+                                                                 {0, 7, 0x70}, {31, 0, 0x8F}, {2, 9, 0x12}};
   for (auto [fg, bg, attr] : cases) {
     console.SetColors(fg, bg);
     EXPECT_EQ(console.CurrentAttribute(), attr) << fg << "," << bg;

@@ -86,7 +86,8 @@ TEST(ReportEndToEnd, PWithoutAServerShowsUnavailableThenPreparePrinter) {
   EXPECT_TRUE(Shows(screen, 25, 18, "PREPARE PRINTER AND PRESS A KEY (<ESC> to exit)")) << screen.Text(25);
   tolv.Type("x");
   screen = tolv.WaitForText("Press C to continue");
-  EXPECT_TRUE(Shows(screen, 25, 5, "Press C to continue, P print to printer, F print to file, <F10> to quit:"));
+  EXPECT_TRUE(
+      Shows(screen, 25, 5, "Press C to continue, P print to printer, F print to file, <F10> to quit:"));
   EXPECT_TRUE(Shows(screen, 22, 5, "Percent Profit   =   77.42%"));
   tolv.Keys({"F10"});
   EXPECT_EQ(tolv.WaitForExit(), 0);

@@ -227,8 +227,8 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds timeout) {
 
 void TmuxSession::Signal(int signal) {
   std::string shell = Tmux("display -p -t tolv '#{pane_pid}'");
-  std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" + std::to_string(std::stoi(shell)) +
-                         "/children");
+  std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                         std::to_string(std::stoi(shell)) + "/children");
   int child;
   if (children >> child) kill(child, signal);
 }

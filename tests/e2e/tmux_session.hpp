@@ -59,7 +59,8 @@ class TmuxSession {
   // Polls the screen until `ready` holds; answers the last screen seen either way.
   PaneScreen WaitUntil(const std::function<bool(const PaneScreen&)>& ready,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  PaneScreen WaitForText(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  PaneScreen WaitForText(const std::string& text,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // The program's exit status once it has ended.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Sends a signal to the program.

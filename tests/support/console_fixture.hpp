@@ -7,8 +7,8 @@
 #include "console/console.hpp"
 #include "support/error_code.hpp"
 #include "support/fake_clock.hpp"
-#include "support/scripted_terminal.hpp"
 #include "support/screen_text.hpp"
+#include "support/scripted_terminal.hpp"
 
 namespace tolv::testing {
 

@@ -45,7 +45,8 @@ std::string RowAttributes(const ScreenImage& image, int row) {
 std::string ScreenDump(const ScreenImage& image) {
   std::string out;
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) AppendUtf8(out, Cp437ToUnicode(image.At(row, column).ch));
+    for (int column = 1; column <= kScreenColumns; ++column)
+      AppendUtf8(out, Cp437ToUnicode(image.At(row, column).ch));
     out += '\n';
   }
   return out;
