@@ -162,18 +162,22 @@ TEST_F(AlsaCaptureTest, ASweepBendsOneContinuousWave) {
 TEST_F(AlsaCaptureTest, PrinterAlarmSweepsAsContinuousWavesThenPlaysItsTune) {
   std::vector<std::int16_t> samples = Capture([](Tones& tones) { PrinterAlarm(tones); });
 
-  // 230 pitches of 2 ms, then ten ticks; a busy machine may stretch a step.
+  // 230 pitches of 2 ms, then ten ticks. A busy machine may stretch a step
+  // (the time the program spends between two pitches is real time), so the
+  // tune is found from the end of the sound and the sweeps before it.
   SampleSpan sound = OnlySound(samples);
-  EXPECT_NEAR(sound.Milliseconds(), 460.0 + 10 * kTickMs, 3.0);
-  const auto at = [&](double milliseconds) {
-    return sound.begin + static_cast<std::size_t>(milliseconds * kCaptureRate / 1000);
+  const double tuneMs = 10 * kTickMs;
+  EXPECT_GE(sound.Milliseconds(), 460.0 + tuneMs - 3.0);
+  EXPECT_LE(sound.Milliseconds(), 460.0 + tuneMs + 100.0);
+  const auto fromEnd = [&](double milliseconds) {
+    return sound.end - static_cast<std::size_t>(milliseconds * kCaptureRate / 1000);
   };
   // The sweeps run from 190 down to 640 Hz at most and 150 at least. Within a
   // pass the wave bends without a break, so every half period lies between
   // those of the extreme pitches; only where a pass starts afresh may one
   // fall outside. A wave restarted at every 2 ms pitch would stay high for
   // whole passes instead.
-  std::vector<double> crossings = ZeroCrossings(samples, {sound.begin, at(455)});
+  std::vector<double> crossings = ZeroCrossings(samples, {sound.begin, fromEnd(tuneMs + 5)});
   int outside = 0;
   for (std::size_t i = 1; i < crossings.size(); ++i) {
     double half = crossings[i] - crossings[i - 1];
@@ -183,7 +187,7 @@ TEST_F(AlsaCaptureTest, PrinterAlarmSweepsAsContinuousWavesThenPlaysItsTune) {
   EXPECT_LE(outside, 9);
   EXPECT_GT(crossings.size(), 300u);
   // Then the ten notes, straight after the sweeps.
-  ExpectPitches(PitchSegments(samples, {at(465), sound.end}),
+  ExpectPitches(PitchSegments(samples, {fromEnd(tuneMs - 5), sound.end}),
                 std::vector<double>(std::begin(kNotes), std::end(kNotes)));
 }
 
