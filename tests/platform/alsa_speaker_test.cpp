@@ -21,6 +21,7 @@
 #include "platform/speaker_choice.hpp"
 #include "platform/steady_sound_clock.hpp"
 #include "support/recording_speaker.hpp"
+#include "support/scoped_env.hpp"
 #include "support/scripted_terminal.hpp"
 
 namespace tolv::testing {
@@ -30,30 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr int kNotes[] = {333, 633, 1133, 1233, 1533, 1433, 1233, 1133, 533, 233};
 constexpr double kTickMs = 1000.0 / 18.2;
-
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class AlsaCaptureTest : public ::testing::Test {
  protected:

@@ -41,17 +41,7 @@ class CupsPrinterTest : public ::testing::Test {
   }
 
   // Writes the sample session's report as the output menu leaves things for it.
-  void Report(std::int16_t target) {
-    state.figures = SampleSession();
-    state.outputTarget = target;
-    if (target == 2) {
-      OpenPrinterChannel(console);
-    } else {
-      OpenReportFile(console);
-    }
-    console.SetChannelWidth(kReportChannel, kReportWidth);
-    WriteSessionReport(state);
-  }
+  void Report(std::int16_t target) { WriteReportTo(state, SampleSession(), target); }
 
   static PrivateCupsServer* server_;
   ScriptedTerminal terminal;

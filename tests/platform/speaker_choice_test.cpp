@@ -16,6 +16,7 @@
 #include "console/tones.hpp"
 #include "platform/alsa_speaker.hpp"
 #include "support/recording_speaker.hpp"
+#include "support/scoped_env.hpp"
 #include "support/scripted_terminal.hpp"
 
 namespace tolv::testing {
@@ -43,30 +44,6 @@ TEST(ChooseSpeakerKindTest, AudioOnlyWithADeviceAndNoSsh) {
         << (c.sshConnection ? c.sshConnection : "-") << " / " << (c.sshTty ? c.sshTty : "-") << " / "
         << c.deviceOpens;
 }
-
-// Sets or unsets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(OpenSpeakerTest, NoDeviceMeansTheBellAndNothingOnStandardError) {
   fs::path dir = fs::temp_directory_path() / ("tolv-nosound-" + std::to_string(getpid()));

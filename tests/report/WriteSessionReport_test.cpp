@@ -16,15 +16,7 @@ class WriteSessionReportTest : public ReportTest {
  protected:
   // Writes the report of `figures` as the menu leaves things for it.
   std::string Report(const AccountFigures& figures, std::int16_t target) {
-    state.figures = figures;
-    state.outputTarget = target;
-    if (target == 2) {
-      OpenPrinterChannel(console);
-    } else {
-      OpenReportFile(console);
-    }
-    console.SetChannelWidth(kReportChannel, kReportWidth);
-    WriteSessionReport(state);
+    WriteReportTo(state, figures, target);
     return target == 2 ? JobBytes(devices.printerJobs.size() - 1) : FileBytes();
   }
 };

@@ -8,6 +8,8 @@
 #include "app/program_state.hpp"
 #include "calc/rate_of_return.hpp"
 #include "console/fake_channel_devices.hpp"
+#include "report/ReportChannel.hpp"
+#include "report/WriteSessionReport.hpp"
 #include "support/console_fixture.hpp"
 
 namespace tolv::testing {
@@ -41,6 +43,20 @@ inline AccountFigures ExtremeSession() {
   figures.percentProfit = 123456789.0f;
   figures.annualized = -0.5f;
   return figures;
+}
+
+// Writes the report of `figures` to the printer (target 2) or the report file
+// (target 3), opening the channel as the output menu leaves it for the report.
+inline void WriteReportTo(ProgramState& state, const AccountFigures& figures, std::int16_t target) {
+  state.figures = figures;
+  state.outputTarget = target;
+  if (target == 2) {
+    OpenPrinterChannel(state.console);
+  } else {
+    OpenReportFile(state.console);
+  }
+  state.console.SetChannelWidth(kReportChannel, kReportWidth);
+  WriteSessionReport(state);
 }
 
 class ReportTest : public ConsoleTest {
