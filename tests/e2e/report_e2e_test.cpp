@@ -12,10 +12,6 @@
 namespace tolv::e2e {
 namespace {
 
-bool Shows(const PaneScreen& screen, int row, int column, const std::string& text) {
-  return screen.Text(row, column, column + static_cast<int>(text.size()) - 1) == text;
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

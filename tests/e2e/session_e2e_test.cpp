@@ -14,10 +14,6 @@ namespace {
 constexpr int kBlack = 0, kBlue = 1, kWhite = 7, kLightGreen = 10, kLightCyan = 11, kYellow = 14,
               kBrightWhite = 15;
 
-bool Shows(const PaneScreen& screen, int row, int column, const std::string& text) {
-  return screen.Text(row, column, column + static_cast<int>(text.size()) - 1) == text;
-}
-
 // Foreground as a colour number; the terminal's default foreground counts as white.
 int Foreground(const PaneCell& cell) { return cell.foreground < 0 ? kWhite : cell.foreground; }
 int Background(const PaneCell& cell) { return cell.background < 0 ? kBlack : cell.background; }

@@ -30,6 +30,11 @@ struct PaneScreen {
   std::string All() const;
 };
 
+// True when `text` (ASCII) stands at (row, column).
+inline bool Shows(const PaneScreen& screen, int row, int column, const std::string& text) {
+  return screen.Text(row, column, column + static_cast<int>(text.size()) - 1) == text;
+}
+
 // Parses capture-pane -e output into cells.
 PaneScreen ParseCapture(const std::string& capture, int width);
 
