@@ -75,7 +75,7 @@ case "${1:-run}" in
   package)
     install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     cmake -S . -B build -G Ninja >/dev/null
-    cmake --build build --target tolv tolv_manual_gz
+    cmake --build build --target tolv tolv_package_docs
     (cd build && cpack -G DEB)
     deb=build/tolv_$(build/src/tolv --version | cut -d' ' -f2)_$(dpkg --print-architecture).deb
     dpkg-deb -I "$deb"

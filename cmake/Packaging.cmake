@@ -2,26 +2,30 @@
 #
 # `cmake --install` puts the program and its manual page (as written) under the
 # prefix; nothing else of the build is installed. The Debian package is made
-# from its own set of components: the program and the page compressed as
-# Debian wants it (gzip -9n), which a plain install never sees.
+# from its own set of components: the program, and the page and changelog
+# compressed as Debian wants them (gzip -9n), which a plain install never sees.
 include(GNUInstallDirs)
 
 install(TARGETS tolv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/tolv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
 
-# -n leaves the name and time stamp out of the header, so the same page always
-# gives the same bytes.
+# The package carries the page and its changelog compressed as Debian wants
+# them; -n leaves the name and time stamp out of the header, so the same text
+# always gives the same bytes.
 set(TOLV_MANUAL_GZ ${PROJECT_BINARY_DIR}/doc/tolv.1.gz)
-add_custom_command(
-  OUTPUT ${TOLV_MANUAL_GZ}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
-  COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/doc/tolv.1 ${TOLV_MANUAL_GZ}
-  DEPENDS ${PROJECT_SOURCE_DIR}/doc/tolv.1
-  COMMENT "Compressing the manual page for the package"
-  VERBATIM)
-add_custom_target(tolv_manual_gz ALL DEPENDS ${TOLV_MANUAL_GZ})
-install(FILES ${TOLV_MANUAL_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-  COMPONENT packaged_manual EXCLUDE_FROM_ALL)
+set(TOLV_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+foreach(name IN ITEMS tolv.1 changelog)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/doc/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/doc/${name} ${PROJECT_BINARY_DIR}/doc/${name}.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/doc/${name}
+    COMMENT "Compressing doc/${name} for the package"
+    VERBATIM)
+endforeach()
+add_custom_target(tolv_package_docs ALL DEPENDS ${TOLV_MANUAL_GZ} ${TOLV_CHANGELOG_GZ})
+install(FILES ${TOLV_MANUAL_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${TOLV_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR "")
@@ -40,10 +44,10 @@ it to a file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
-# One package holding the program and the compressed page only.
+# One package holding the program and the compressed documents only.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL program packaged_manual)
+set(CPACK_COMPONENTS_ALL program debian)
 
 set(CPACK_DEBIAN_PACKAGE_NAME tolv)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The Debian package: its control fields, its files, a manual page compressed
-# as Debian wants it, Depends that cover every library the program needs, and
-# the program running from a root the package was unpacked into.
+# The Debian package: its control fields, its files, a manual page and a
+# changelog compressed as Debian wants them, Depends that cover every library
+# the program needs, and the program running from a root the package was
+# unpacked into.
 #   debian_package.sh BUILD_DIR SOURCE_DIR VERSION
 set -eu
 build=$1 source=$2 version=$3
@@ -31,10 +32,11 @@ field Maintainer | grep -qE '^[^<]+ <[^>@]+@[^>]+>$' || fail "Maintainer: $(fiel
 [ "$(field Description | wc -l)" -gt 1 ] || fail "no long description"
 [ "$(field Recommends)" = libcups2 ] || fail "Recommends: $(field Recommends)"
 
-# Exactly two files, owned by root, with the usual modes.
+# Exactly these files, owned by root, with the usual modes.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | LC_ALL=C sort >"$scratch/contents"
 cat >"$scratch/expected" <<END
 -rw-r--r-- root/root ./usr/share/man/man1/tolv.1.gz
+-rw-r--r-- root/root ./usr/share/doc/tolv/changelog.gz
 -rwxr-xr-x root/root ./usr/bin/tolv
 END
 LC_ALL=C sort -o "$scratch/expected" "$scratch/expected"
@@ -43,11 +45,18 @@ cmp -s "$scratch/contents" "$scratch/expected" || { diff "$scratch/expected" "$s
 root=$scratch/root
 dpkg -x "$deb" "$root"
 
-# The page: gzip at its best compression, with no name and no time stamp in
-# the header (flags 0, time 0, extra flags 2), holding doc/tolv.1 unchanged.
-header=$(od -An -tx1 -N9 "$root/usr/share/man/man1/tolv.1.gz" | tr -d ' \n')
-[ "$header" = 1f8b08000000000002 ] || fail "gzip header $header, expected 1f8b08000000000002 (gzip -9n)"
-gzip -dc "$root/usr/share/man/man1/tolv.1.gz" | cmp - "$source/doc/tolv.1" || fail "the packaged page differs from doc/tolv.1"
+# The page and the changelog: gzip at its best compression, with no name and
+# no time stamp in the header (flags 0, time 0, extra flags 2), each holding
+# its source unchanged.
+for pair in usr/share/man/man1/tolv.1.gz:doc/tolv.1 usr/share/doc/tolv/changelog.gz:doc/changelog; do
+  packaged=$root/${pair%%:*}
+  header=$(od -An -tx1 -N9 "$packaged" | tr -d ' \n')
+  [ "$header" = 1f8b08000000000002 ] || fail "${pair%%:*}: gzip header $header, expected 1f8b08000000000002 (gzip -9n)"
+  gzip -dc "$packaged" | cmp - "$source/${pair#*:}" || fail "${pair%%:*} differs from ${pair#*:}"
+done
+# The changelog's latest entry is this version.
+logged=$(dpkg-parsechangelog -l "$source/doc/changelog" -S Version)
+[ "$logged" = "$version" ] || fail "doc/changelog begins with version $logged, the project is $version"
 
 # The program is stripped, and every library it needs comes from a package
 # that Depends names; the print system's library, loaded only when printing,
