@@ -4,13 +4,7 @@
 #   help_synopsis.sh TOLV PAGE
 set -eu
 tolv=$1 page=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/scratch.sh"
 
 # Blanks squeezed and trimmed, empty lines dropped.
 normalise() {
