@@ -6,11 +6,14 @@
 #   ./setup.sh sanitize     unit and screen tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./setup.sh fuzz [secs]  bounded libFuzzer runs of the reply parser, masks and key decoder
 #   ./setup.sh format       check that the sources follow .clang-format
+#   ./setup.sh install-check  install into a scratch DESTDIR, lint the manual page, test the package
+#   ./setup.sh package      build the Debian package build/tolv_VERSION_ARCH.deb (cpack -G DEB)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libasound2-dev libcups2-dev)
-TEST_PACKAGES=(tmux ncurses-term clang libclang-rt-14-dev cups-daemon cups-client)
+TEST_PACKAGES=(tmux ncurses-term clang libclang-rt-14-dev cups-daemon cups-client groff-base mandoc man-db dpkg-dev file)
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 install_missing() {
   local missing=() package
@@ -64,8 +67,22 @@ case "${1:-run}" in
     install_missing clang-format
     git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
     ;;
+  install-check)
+    install_missing "${BUILD_PACKAGES[@]}" groff-base mandoc man-db "${PACKAGE_PACKAGES[@]}"
+    build build
+    ctest --test-dir build --output-on-failure --timeout 300 -L 'install|manual|package'
+    ;;
+  package)
+    install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    cmake -S . -B build -G Ninja >/dev/null
+    cmake --build build --target tolv tolv_package_docs
+    (cd build && cpack -G DEB)
+    deb=build/tolv_$(build/src/tolv --version | cut -d' ' -f2)_$(dpkg --print-architecture).deb
+    dpkg-deb -I "$deb"
+    echo "Built $deb"
+    ;;
   *)
-    sed -n '2,9p' "$0"
+    sed -n '2,11p' "$0"
     exit 2
     ;;
 esac

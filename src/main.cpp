@@ -16,8 +16,11 @@
 
 namespace {
 
+// The usage lines are the manual page's SYNOPSIS; a test keeps the two alike.
 constexpr const char* kUsage =
     "Usage: tolv [/B]\n"
+    "       tolv --help\n"
+    "       tolv --version\n"
     "\n"
     "Computes the rate of return of an investment-fund account in a full-screen\n"
     "session on an 80 x 25 terminal. /B (in either case, anywhere on the command\n"
@@ -25,7 +28,9 @@ constexpr const char* kUsage =
     "a non-empty NO_COLOR.\n"
     "\n"
     "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "\n"
+    "The keys of each screen, the figures, printing and sound: man tolv\n";
 
 std::string JoinArguments(int argc, char** argv) {
   std::string text;
