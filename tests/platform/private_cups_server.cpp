@@ -40,6 +40,13 @@ std::optional<std::string> PrivateCupsServer::WhyUnavailable() {
   return std::nullopt;
 }
 
+std::optional<std::string> PrivateCupsServer::WhyNoPdfQueue() {
+  if (!Installed("pdfinfo")) return "pdfinfo is not installed (package poppler-utils)";
+  const std::string line = "bash '" + ScriptPath() + "' pdfdriver /tmp >/dev/null 2>&1";
+  if (std::system(line.c_str()) != 0) return "no generic PDF driver or text filter (package cups-filters)";
+  return std::nullopt;
+}
+
 PrivateCupsServer::PrivateCupsServer() {
   char pattern[] = "/tmp/cupsXXXXXX";
   if (mkdtemp(pattern) == nullptr) return;
@@ -86,8 +93,21 @@ void PrivateCupsServer::Stop() {
 
 bool PrivateCupsServer::SetPrinter(const std::string& how) { return Script("printer", how); }
 
+bool PrivateCupsServer::AddPdfQueue() { return Script("pdfqueue"); }
+
+std::string PrivateCupsServer::JobPath(int job) const {
+  return (fs::path(dir_) / "jobs" / (std::to_string(job) + ".prn")).string();
+}
+
+std::string PrivateCupsServer::JobType(int job) const {
+  std::ifstream in(fs::path(dir_) / "jobs" / (std::to_string(job) + ".type"));
+  std::string type;
+  std::getline(in, type);
+  return type;
+}
+
 std::optional<std::string> PrivateCupsServer::WaitForJob(int job, std::chrono::milliseconds patience) {
-  const fs::path path = fs::path(dir_) / "jobs" / (std::to_string(job) + ".prn");
+  const fs::path path = JobPath(job);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (!fs::exists(path)) {
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
