@@ -20,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Named by the build: a cached compiler may leave __FILE__ relative to a
+// directory the test does not run in.
 const std::string& ScriptPath() {
-  static const std::string path = (fs::path(__FILE__).parent_path() / "cups_private.sh").string();
+  static const std::string path = TOLV_CUPS_SCRIPT;
   return path;
 }
 
