@@ -68,6 +68,7 @@ class CupsPrinterTest : public ::testing::Test {
   static void SetUpTestSuite() {
     if (PrivateCupsServer::WhyUnavailable()) return;
     server_ = new PrivateCupsServer();
+    pdfQueue_ = server_->Running() && !PrivateCupsServer::WhyNoPdfQueue() && server_->AddPdfQueue();
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -85,6 +86,8 @@ class CupsPrinterTest : public ::testing::Test {
   void Report(std::int16_t target) { WriteReportTo(state, SampleSession(), target); }
 
   static PrivateCupsServer* server_;
+  // Whether the server also has the queue "pdf" on the generic PDF driver.
+  static bool pdfQueue_;
   ScriptedTerminal terminal;
   FakeClock clock;
   Console console{terminal, clock};
@@ -93,6 +96,7 @@ class CupsPrinterTest : public ::testing::Test {
 };
 
 PrivateCupsServer* CupsPrinterTest::server_ = nullptr;
+bool CupsPrinterTest::pdfQueue_ = false;
 
 TEST_F(CupsPrinterTest, TheReportPrintsAsOneRawJobLikeTheFileReport) {
   const int jobsBefore = server_->JobsArrived();
@@ -156,25 +160,14 @@ TEST_F(CupsPrinterTest, ADestinationThatDoesNotExistIsNoPrinter) {
   EXPECT_EQ(LPTSTAT(console, 1), 0x10) << "the default destination again";
 }
 
-// A server of its own with a queue on a PDF printer's driver as the default
+// The same server's queue on a PDF printer's driver as the default
 // destination: what the printer gets is PDF rendered from the report's text.
-class CupsDriverQueueTest : public ::testing::Test {
+class CupsDriverQueueTest : public CupsPrinterTest {
  protected:
-  static void SetUpTestSuite() {
-    if (PrivateCupsServer::WhyUnavailable() || PrivateCupsServer::WhyNoPdfQueue()) return;
-    server_ = new PrivateCupsServer();
-    added_ = server_->Running() && server_->AddPdfQueue();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (auto why = PrivateCupsServer::WhyUnavailable()) GTEST_SKIP() << *why;
     if (auto why = PrivateCupsServer::WhyNoPdfQueue()) GTEST_SKIP() << *why;
-    ASSERT_TRUE(added_) << "the PDF queue was not added; logs in " << server_->Directory();
-    console.AttachChannelDevices(devices);
-    state.formFeedText = std::string(1, '\f');
+    CupsPrinterTest::SetUp();
+    ASSERT_TRUE(pdfQueue_) << "the PDF queue was not added; logs in " << server_->Directory();
   }
 
   // Waits for job `job` and returns its page count as a PDF.
@@ -183,22 +176,12 @@ class CupsDriverQueueTest : public ::testing::Test {
     return PdfPages(server_->JobPath(job));
   }
 
-  static PrivateCupsServer* server_;
-  static bool added_;
   ScopedEnv destination{"LPDEST", "pdf"};
-  ScriptedTerminal terminal;
-  FakeClock clock;
-  Console console{terminal, clock};
-  ProgramState state{console};
-  SystemChannelDevices devices;
 };
-
-PrivateCupsServer* CupsDriverQueueTest::server_ = nullptr;
-bool CupsDriverQueueTest::added_ = false;
 
 TEST_F(CupsDriverQueueTest, TheReportGoesAsPlainTextAndPrintsOnOnePage) {
   const int job = server_->JobsArrived() + 1;
-  WriteReportTo(state, SampleSession(), 2);
+  Report(2);
   EXPECT_EQ(PagesOfJob(job), 1) << "job " << job << " in " << server_->Directory();
   EXPECT_EQ(server_->JobType(job), "text/plain");
 }
