@@ -14,6 +14,8 @@ cd "$(dirname "$0")"
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libasound2-dev libcups2-dev)
 TEST_PACKAGES=(tmux ncurses-term clang libclang-rt-14-dev cups-daemon cups-client groff-base mandoc man-db dpkg-dev file)
 PACKAGE_PACKAGES=(dpkg-dev file)
+# The printer tests' driver queue: the filters that render text into PDF, and pdfinfo to count its pages.
+TEST_PACKAGES+=(cups-filters poppler-utils)
 
 install_missing() {
   local missing=() package

@@ -1,15 +1,20 @@
 // The printer on a private printing server started by the test: the report
 // printed as one raw job equal to the file report up to its end marker, the
-// printer's states as the status bits show them, a job refused, a server lost
-// while printing, and the answers without a destination or a server.
+// report rendered by a driver queue into a one-page PDF, the printer's states
+// as the status bits show them, a job refused, a server lost while printing,
+// and the answers without a destination or a server.
+#include "platform/cups_printer.hpp"
+
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/fake_channel_devices.hpp"
 #include "devices/LPTSTAT.hpp"
@@ -18,15 +23,52 @@
 #include "report/ReportChannel.hpp"
 #include "report/WriteSessionReport.hpp"
 #include "report/report_fixture.hpp"
+#include "support/scoped_env.hpp"
 
 namespace tolv::testing {
 namespace {
+
+constexpr const char* kRawFormat = "application/vnd.cups-raw";
+
+// What `command` prints on standard output (empty when it cannot run).
+std::string OutputOf(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  pclose(pipe);
+  return output;
+}
+
+// The page count of the PDF at `path` as pdfinfo reads it; -1 when it reads none.
+int PdfPages(const std::string& path) {
+  const std::string info = OutputOf("pdfinfo '" + path + "' 2>/dev/null");
+  const std::size_t at = info.find("Pages:");
+  if (at == std::string::npos) return -1;
+  return std::atoi(info.c_str() + at + 6);
+}
+
+// Writes one document as one job on the default destination, piece by piece.
+void PrintDocument(const std::vector<std::string>& pieces) {
+  std::unique_ptr<ChannelDevice> job = StartCupsJob();
+  for (const std::string& piece : pieces) job->Write(piece);
+  job->Close();
+}
+
+// `count` numbered lines, each ended by CR LF.
+std::string Lines(int count) {
+  std::string text;
+  for (int line = 1; line <= count; ++line) text += "line " + std::to_string(line) + "\r\n";
+  return text;
+}
 
 class CupsPrinterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (PrivateCupsServer::WhyUnavailable()) return;
     server_ = new PrivateCupsServer();
+    pdfQueue_ = server_->Running() && !PrivateCupsServer::WhyNoPdfQueue() && server_->AddPdfQueue();
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -44,6 +86,8 @@ class CupsPrinterTest : public ::testing::Test {
   void Report(std::int16_t target) { WriteReportTo(state, SampleSession(), target); }
 
   static PrivateCupsServer* server_;
+  // Whether the server also has the queue "pdf" on the generic PDF driver.
+  static bool pdfQueue_;
   ScriptedTerminal terminal;
   FakeClock clock;
   Console console{terminal, clock};
@@ -52,6 +96,7 @@ class CupsPrinterTest : public ::testing::Test {
 };
 
 PrivateCupsServer* CupsPrinterTest::server_ = nullptr;
+bool CupsPrinterTest::pdfQueue_ = false;
 
 TEST_F(CupsPrinterTest, TheReportPrintsAsOneRawJobLikeTheFileReport) {
   const int jobsBefore = server_->JobsArrived();
@@ -68,6 +113,17 @@ TEST_F(CupsPrinterTest, TheReportPrintsAsOneRawJobLikeTheFileReport) {
   EXPECT_EQ(printed->substr(0, printed->size() - 1), filed.substr(0, filed.size() - 3));
   EXPECT_EQ(printed->back(), '\f');
   EXPECT_EQ(server_->JobsArrived(), jobsBefore + 1) << "one job per report";
+  EXPECT_EQ(server_->JobType(jobsBefore + 1), kRawFormat);
+}
+
+TEST_F(CupsPrinterTest, ARawQueueGetsEveryFormFeedAndByteUnchanged) {
+  const std::vector<std::string> pieces = {Lines(60), "\f", "page two\r\n\f\x1a\x80\xff\0\f"};
+  const int job = server_->JobsArrived() + 1;
+  PrintDocument(pieces);
+  std::optional<std::string> printed = server_->WaitForJob(job);
+  ASSERT_TRUE(printed) << "no job arrived in " << server_->Directory();
+  EXPECT_EQ(*printed, pieces[0] + pieces[1] + pieces[2]);
+  EXPECT_EQ(server_->JobType(job), kRawFormat);
 }
 
 TEST_F(CupsPrinterTest, TheStatusBitsFollowThePrinterState) {
@@ -102,6 +158,53 @@ TEST_F(CupsPrinterTest, ADestinationThatDoesNotExistIsNoPrinter) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(code, 68);
   EXPECT_EQ(LPTSTAT(console, 1), 0x10) << "the default destination again";
+}
+
+// The same server's queue on a PDF printer's driver as the default
+// destination: what the printer gets is PDF rendered from the report's text.
+class CupsDriverQueueTest : public CupsPrinterTest {
+ protected:
+  void SetUp() override {
+    if (auto why = PrivateCupsServer::WhyNoPdfQueue()) GTEST_SKIP() << *why;
+    CupsPrinterTest::SetUp();
+    ASSERT_TRUE(pdfQueue_) << "the PDF queue was not added; logs in " << server_->Directory();
+  }
+
+  // Waits for job `job` and returns its page count as a PDF.
+  int PagesOfJob(int job) {
+    if (!server_->WaitForJob(job, std::chrono::seconds(30))) return -1;
+    return PdfPages(server_->JobPath(job));
+  }
+
+  ScopedEnv destination{"LPDEST", "pdf"};
+};
+
+TEST_F(CupsDriverQueueTest, TheReportGoesAsPlainTextAndPrintsOnOnePage) {
+  const int job = server_->JobsArrived() + 1;
+  Report(2);
+  EXPECT_EQ(PagesOfJob(job), 1) << "job " << job << " in " << server_->Directory();
+  EXPECT_EQ(server_->JobType(job), "text/plain");
+}
+
+// A Letter page of the renderer holds 60 lines, and a form feed met after the
+// 60th starts an empty page. A form feed that ends the document must not
+// start one; a form feed between pages still breaks the page.
+TEST_F(CupsDriverQueueTest, AFormFeedBreaksThePageButNeverAddsAnEmptyOne) {
+  const struct {
+    const char* what;
+    std::vector<std::string> pieces;
+    int pages;
+  } cases[] = {
+      {"a full page, then a form feed on its own", {Lines(60), "\f"}, 1},
+      {"a short page and a form feed in one piece", {Lines(3) + "\f"}, 1},
+      {"two pages, each ended by a form feed", {"page one\r\n\fpage two\r\n\f"}, 2},
+      {"a short page, a form feed on its own, then more text", {Lines(3), "\f", "page two\r\n"}, 2},
+  };
+  for (const auto& c : cases) {
+    const int job = server_->JobsArrived() + 1;
+    PrintDocument(c.pieces);
+    EXPECT_EQ(PagesOfJob(job), c.pages) << c.what << ": job " << job << " in " << server_->Directory();
+  }
 }
 
 // A server of its own, for the cases that take the server away.

@@ -2,24 +2,30 @@
 # A private printing server for the printer tests and for trying the program by
 # hand: its configuration, spool, logs and socket all live under one short
 # directory, and its raw queue "lpt1" (the default destination) hands every job
-# to a small backend that keeps the job's bytes as a file.
+# to a small backend that keeps the job's bytes as a file. Where the filters are
+# installed, a second queue "pdf" on the generic PDF printer's driver renders
+# what it gets into PDF for the same backend.
 #
 #   cups_private.sh start DIR    set up DIR, start the server in the background,
-#                                add the queue; prints the client setting
+#                                add the queues; prints the client setting
 #   cups_private.sh stop DIR     stop the server that start started
 #   cups_private.sh init DIR     only write the configuration and the backend
 #   cups_private.sh run DIR      run the server in the foreground (for a caller
 #                                that owns the process and stops it with SIGTERM)
 #   cups_private.sh wait DIR     wait until the server answers (10 s at most)
 #   cups_private.sh queue DIR    add the raw queue lpt1 and make it the default
+#   cups_private.sh pdfqueue DIR add the queue pdf on the generic PDF driver
+#   cups_private.sh pdfdriver DIR  print where that driver is (fails without it)
 #   cups_private.sh printer DIR ready|stopped|rejecting|reasons LIST
 #
 # Clients, the program included, reach the server through
-# CUPS_SERVER=DIR/run/cups.sock; job N arrives as DIR/jobs/N.prn. Keep DIR
-# short (mktemp -d /tmp/cupsXXXXXX): a socket path holds at most 107 bytes.
+# CUPS_SERVER=DIR/run/cups.sock; job N arrives, on either queue, as
+# DIR/jobs/N.prn, and the format the job was sent in (its document-format) as
+# DIR/jobs/N.type. Keep DIR short (mktemp -d /tmp/cupsXXXXXX): a socket path
+# holds at most 107 bytes.
 set -euo pipefail
 
-command=${1:?start, stop, init, run, wait, queue or printer}
+command=${1:?start, stop, init, run, wait, queue, pdfqueue, pdfdriver or printer}
 dir=${2:?the server directory}
 dir=$(mkdir -p "$dir" && cd "$dir" && pwd)
 socket=$dir/run/cups.sock
@@ -37,7 +43,8 @@ if [ $# -eq 0 ]; then echo 'direct jobfile "Unknown" "Job kept as a file"'; exit
 target=${DEVICE_URI#jobfile:}
 source=${6:--}
 cat -- "$source" >"$target/$1.part" || exit 1
-chmod 0644 "$target/$1.part"
+printf '%s\n' "$CONTENT_TYPE" >"$target/$1.type"
+chmod 0644 "$target/$1.part" "$target/$1.type"
 mv -f "$target/$1.part" "$target/$1.prn"
 BACKEND
   # Mode 0700: the scheduler then runs the backend as the directory's owner.
@@ -53,7 +60,15 @@ init() {
   ln -sfn "$lib/notifier" "$dir/bin/notifier"
   if [ -d "$lib/filter" ]; then ln -sfn "$lib/filter" "$dir/bin/filter"; fi
   write_backend
-  if [ "$(id -u)" -eq 0 ]; then user=lp group=lp; else user=$(id -un) group=$(id -gn); fi
+  if [ "$(id -u)" -eq 0 ]; then
+    user=lp group=lp
+    # Filters run as lp and find themselves under DIR/bin: lp may pass
+    # through DIR, but not list it or reach the socket.
+    chmod 0711 "$dir"
+    chmod 0700 "$dir/run"
+  else
+    user=$(id -un) group=$(id -gn)
+  fi
   cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
 RequestRoot $dir/spool
@@ -113,12 +128,32 @@ queue() {
   lpadmin -d lpt1
 }
 
+# The generic PDF printer's driver that the filters package ships, plain or
+# compressed.
+pdf_driver() {
+  local found
+  found=$(find /usr/share/ppd /usr/share/cups/model -name 'Generic-PDF_Printer-PDF.ppd*' 2>/dev/null | head -n 1 || true)
+  if [ -z "$found" ] || [ ! -x "$(server_bin)/filter/texttopdf" ]; then
+    echo "no generic PDF driver or no text filter (package cups-filters)" >&2
+    return 1
+  fi
+  echo "$found"
+}
+
+pdf_queue() {
+  local driver
+  driver=$(pdf_driver)
+  # Letter, so that a page holds a known number of lines.
+  lpadmin -p pdf -v "jobfile:$dir/jobs" -P "$driver" -o PageSize=Letter -E 2>/dev/null
+}
+
 start() {
   init
   run >>"$dir/log/cupsd.out" 2>&1 &
   echo $! >"$dir/run/cupsd.pid"
   wait_ready
   queue
+  if pdf_driver >/dev/null 2>&1; then pdf_queue; fi
   echo "export CUPS_SERVER=$socket"
 }
 
@@ -162,9 +197,11 @@ case $command in
   run) run ;;
   wait) wait_ready ;;
   queue) queue ;;
+  pdfqueue) pdf_queue ;;
+  pdfdriver) pdf_driver ;;
   printer) printer "${@:3}" ;;
   *)
-    sed -n '2,19p' "$0"
+    sed -n '2,25p' "$0"
     exit 2
     ;;
 esac

@@ -20,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Named by the build: a cached compiler may leave __FILE__ relative to a
+// directory the test does not run in.
 const std::string& ScriptPath() {
-  static const std::string path = (fs::path(__FILE__).parent_path() / "cups_private.sh").string();
+  static const std::string path = TOLV_CUPS_SCRIPT;
   return path;
 }
 
@@ -37,6 +39,13 @@ std::optional<std::string> PrivateCupsServer::WhyUnavailable() {
     if (!Installed(program))
       return std::string(program) + " is not installed (packages cups-daemon, cups-client)";
   if (!fs::exists(ScriptPath())) return "cups_private.sh is not beside the test source";
+  return std::nullopt;
+}
+
+std::optional<std::string> PrivateCupsServer::WhyNoPdfQueue() {
+  if (!Installed("pdfinfo")) return "pdfinfo is not installed (package poppler-utils)";
+  const std::string line = "bash '" + ScriptPath() + "' pdfdriver /tmp >/dev/null 2>&1";
+  if (std::system(line.c_str()) != 0) return "no generic PDF driver or text filter (package cups-filters)";
   return std::nullopt;
 }
 
@@ -86,8 +95,21 @@ void PrivateCupsServer::Stop() {
 
 bool PrivateCupsServer::SetPrinter(const std::string& how) { return Script("printer", how); }
 
+bool PrivateCupsServer::AddPdfQueue() { return Script("pdfqueue"); }
+
+std::string PrivateCupsServer::JobPath(int job) const {
+  return (fs::path(dir_) / "jobs" / (std::to_string(job) + ".prn")).string();
+}
+
+std::string PrivateCupsServer::JobType(int job) const {
+  std::ifstream in(fs::path(dir_) / "jobs" / (std::to_string(job) + ".type"));
+  std::string type;
+  std::getline(in, type);
+  return type;
+}
+
 std::optional<std::string> PrivateCupsServer::WaitForJob(int job, std::chrono::milliseconds patience) {
-  const fs::path path = fs::path(dir_) / "jobs" / (std::to_string(job) + ".prn");
+  const fs::path path = JobPath(job);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (!fs::exists(path)) {
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;

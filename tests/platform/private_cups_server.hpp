@@ -19,6 +19,10 @@ class PrivateCupsServer {
   // not installed), or nullopt when one can.
   static std::optional<std::string> WhyUnavailable();
 
+  // Why the queue "pdf" on the generic PDF driver cannot be added here (the
+  // filters or the PDF tools are not installed), or nullopt when it can.
+  static std::optional<std::string> WhyNoPdfQueue();
+
   // Starts the server with its default raw queue; Running() says whether it worked.
   PrivateCupsServer();
   ~PrivateCupsServer();
@@ -30,12 +34,18 @@ class PrivateCupsServer {
   void Stop();
   // Runs `cups_private.sh printer DIR <how>`; true when it succeeded.
   bool SetPrinter(const std::string& how);
+  // Adds the queue "pdf", which renders its jobs into PDF; true when it worked.
+  bool AddPdfQueue();
   // The bytes of job number `job` once the backend has kept it whole, or
   // nullopt when it has not arrived within `patience`.
   std::optional<std::string> WaitForJob(int job,
                                         std::chrono::milliseconds patience = std::chrono::seconds(10));
   // How many jobs have arrived so far.
   int JobsArrived() const;
+  // Where job number `job` arrives, and the format it was sent in
+  // ("application/vnd.cups-raw" for a raw job), once it has arrived.
+  std::string JobPath(int job) const;
+  std::string JobType(int job) const;
   const std::string& Directory() const { return dir_; }
 
  private:
