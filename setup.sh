@@ -6,6 +6,7 @@
 #   ./setup.sh sanitize     unit and screen tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./setup.sh fuzz [secs]  bounded libFuzzer runs of the reply parser, masks and key decoder
 #   ./setup.sh format       check that the sources follow .clang-format
+#   ./setup.sh bench [runs] measure tolv against dialog and whiptail (bench/README.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -64,8 +65,18 @@ case "${1:-run}" in
     install_missing clang-format
     git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
     ;;
+  bench)
+    install_missing "${BUILD_PACKAGES[@]}" dialog whiptail python3 cups-daemon cups-client
+    cmake -S . -B build -G Ninja >/dev/null
+    cmake --build build --target tolv
+    cups=$(mktemp -d /tmp/cupsXXXXXX)
+    trap 'tests/platform/cups_private.sh stop "$cups" >/dev/null 2>&1 || true; rm -rf "$cups"' EXIT
+    printing=(--cups-dir "$cups")
+    tests/platform/cups_private.sh start "$cups" >/dev/null || printing=()
+    python3 bench/bench.py build/src/tolv --runs "${2:-20}" "${printing[@]}"
+    ;;
   *)
-    sed -n '2,9p' "$0"
+    sed -n '2,10p' "$0"
     exit 2
     ;;
 esac

@@ -261,9 +261,13 @@ void NcursesTerminal::ReadBytes() {
 
 void NcursesTerminal::HandleSignals() {
   bool redraw = false;
-  for (int signal : signals_->TakeSignals()) {
+  std::vector<int> signals = signals_->TakeSignals();
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    const int signal = signals[i];
     if (signal == SIGTSTP) {
       Suspend();
+      // The continue arrived while stopping; one redraw answers both.
+      for (int later : signals_->TakeSignals()) signals.push_back(later);
       redraw = true;
     } else if (signal == SIGWINCH || signal == SIGCONT) {
       redraw = true;
