@@ -283,7 +283,6 @@ void NcursesTerminal::HandleSignals() {
 void NcursesTerminal::HandleResize() {
   EnterRawMode();
   QuerySize();
-  encoder_->SetSize(rows_, columns_);
   encoder_->Forget();
   if (TooSmall()) {
     ShowNotice();
@@ -313,6 +312,7 @@ void NcursesTerminal::QuerySize() {
     rows_ = Number("lines") > 0 ? Number("lines") : kScreenRows;
     columns_ = Number("cols") > 0 ? Number("cols") : kScreenColumns;
   }
+  encoder_->SetSize(rows_, columns_);
 }
 
 int NcursesTerminal::EscDelayLeft() const {

@@ -171,12 +171,12 @@ TEST(FrameEncoder, TheCursorChangesOnlyWhenItsPlaceOrLookDoes) {
 }
 
 TEST(FrameOfImage, CellsAsTheTerminalShowsThem) {
-  struct Case {
+  struct CellCase {
     std::uint8_t ch, attr;
     ColorScheme scheme;
     ShownCell expected;
   };
-  const Case cases[] = {
+  const CellCase cases[] = {
       {'A', 0x1E, ColorScheme::kSixteenColors, {'A', {11, 4, false, false, false}}},
       {'A', 0x9E, ColorScheme::kEightColors, {'A', {3, 4, true, true, false}}},
       {'A', 0x70, ColorScheme::kMonochrome, {'A', {-1, -1, false, false, true}}},
@@ -187,7 +187,7 @@ TEST(FrameOfImage, CellsAsTheTerminalShowsThem) {
       {0, 0x17, ColorScheme::kSixteenColors, {' ', {-1, 4, false, false, false}}},    // code 0 is blank
       {0xC4, 0x07, ColorScheme::kMonochrome, {0xC4, {-1, -1, false, false, false}}},
   };
-  for (const Case& c : cases) {
+  for (const CellCase& c : cases) {
     ScreenImage image;
     image.At(1, 1) = {c.ch, c.attr};
     EXPECT_EQ(FrameOfImage(image, c.scheme).cells[0], c.expected)

@@ -196,6 +196,19 @@ TEST_F(NcursesTerminalTest, TheNormalScreenIsKeptFromStartToEnd) {
   EXPECT_EQ(ending.find("\x1b[K"), std::string::npos) << "the bottom row was blanked";
 }
 
+TEST_F(NcursesTerminalTest, ALargerTerminalIsPaintedOnlyWhereTheScreenIs) {
+  Resize(100, 30);
+  Start();
+  ScreenImage image;
+  image.cells.fill({' ', 0x17});  // white on blue
+  terminal_->Present(image);
+  const std::string output = OutputSoFar();
+  // Cleared in the terminal's own colours, the blue written cell by cell.
+  ASSERT_NE(output.find("\x1b[2J"), std::string::npos);
+  EXPECT_LT(output.find("\x1b[2J"), output.find("\x1b[44m"));
+  EXPECT_EQ(output.find("\x1b[K"), std::string::npos);
+}
+
 TEST_F(NcursesTerminalTest, AResizeOrAContinueDrawsEverythingAnew) {
   Start();
   terminal_->Present(ImageWithText("MODEL"));
