@@ -98,8 +98,14 @@ void FrameEncoder::ClearAll(const Frame& next, std::string& out) {
   SetPen(ErasedCell(background).pen, out);
   out += strings_.clearScreen;
   front_.cells.fill(ErasedCell(background));
-  row_ = 0;
-  column_ = 0;
+  // A terminal that cannot clear gets every cell written: a glyph of code 0
+  // is in no frame.
+  if (strings_.clearScreen.empty()) {
+    front_.cells.fill(ShownCell{0, {}});
+  } else {
+    row_ = 0;  // clearing homes the cursor
+    column_ = 0;
+  }
   known_ = true;
 }
 

@@ -132,7 +132,8 @@ TerminalStrings NcursesTerminal::Strings() const {
   strings.attributesOff = CapabilityText("sgr0");
   strings.bold = CapabilityText("bold");
   strings.blink = CapabilityText("blink");
-  strings.reverse = CapabilityText("rev");
+  // Where the terminal has no reverse video, its standout shows a field.
+  strings.reverse = Capability("rev") ? CapabilityText("rev") : CapabilityText("smso");
   if (scheme_ != ColorScheme::kMonochrome) {
     const int foregrounds = scheme_ == ColorScheme::kSixteenColors ? 16 : 8;
     for (int color = 0; color < foregrounds; ++color) {

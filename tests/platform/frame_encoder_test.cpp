@@ -130,6 +130,15 @@ TEST(FrameEncoder, TheFirstScreenClearsInItsMostCommonBackground) {
             "<sgr0><bg4><clear><25;1H><fg7><bg0>Hi<el><civis>");
 }
 
+TEST(FrameEncoder, ATerminalThatCannotClearGetsEveryCellWritten) {
+  TerminalStrings strings = TokenStrings();
+  strings.clearScreen.clear();
+  FrameEncoder encoder(strings);
+  std::string expected = "<sgr0>";
+  for (int row = 1; row <= kScreenRows; ++row) expected += "<" + std::to_string(row) + ";1H><el>";
+  EXPECT_EQ(encoder.Update(FrameOfImage(Filled(0x07), ColorScheme::kMonochrome)), expected + "<civis>");
+}
+
 TEST(FrameEncoder, AfterForgettingEverythingIsDrawnAgain) {
   FrameEncoder encoder(TokenStrings());
   ScreenImage image = Filled(0x07);
