@@ -204,8 +204,8 @@ void NcursesTerminal::ShowNotice() {
 }
 
 void NcursesTerminal::Bell() {
-  const char* bell = Capability("bel");
-  WriteOut(bell ? bell : "\a");
+  const std::string bell = CapabilityText("bel");
+  WriteOut(bell.empty() ? "\a" : bell);
 }
 
 void NcursesTerminal::WriteOut(std::string_view bytes) const {

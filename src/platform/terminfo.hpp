@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tolv::terminfo {
 
@@ -18,7 +19,9 @@ void Unload();
 // A string capability, nullptr where the terminal has none.
 const char* String(const char* name);
 
-// A string capability, empty where the terminal has none.
+// A string capability to send, empty where the terminal has none. Padding
+// ("$<5>") is dropped: the delays were for real serial terminals, and the
+// terminal does not understand the notation.
 std::string Text(const char* name);
 
 // A numeric capability, negative where the terminal has none.
@@ -27,7 +30,10 @@ int Number(const char* name);
 // True when the terminal has the boolean capability.
 bool Flag(const char* name);
 
-// `capability` with its parameters filled in.
+// `capability` with its parameters filled in, padding dropped.
 std::string Fill(const std::string& capability, int first, int second = 0);
+
+// `text` without its padding.
+std::string WithoutPadding(std::string_view text);
 
 }  // namespace tolv::terminfo

@@ -289,6 +289,17 @@ TEST_F(NcursesTerminalTest, TheTerminfoKeyStringsAreUsed) {
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x0F, 0, kModLeftShift}));
 }
 
+TEST_F(NcursesTerminalTest, PaddingNeverReachesTheTerminal) {
+  testing::ScopedEnv term("TERM", "vt100");  // its clear and attributes carry delays
+  Start();
+  terminal_->Present(ImageWithText("FIELD", 0x70));
+  terminal_->Bell();
+  terminal_->Shutdown();
+  const std::string output = OutputSoFar();
+  EXPECT_NE(output.find("FIELD"), std::string::npos);
+  EXPECT_EQ(output.find("$<"), std::string::npos) << ::testing::PrintToString(output);
+}
+
 TEST_F(NcursesTerminalTest, EndingSignalsReachTheProgramAsItsExit) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     Start();
