@@ -8,6 +8,7 @@
 #   ./setup.sh format       check that the sources follow .clang-format
 #   ./setup.sh install-check  install into a scratch DESTDIR, lint the manual page, test the package
 #   ./setup.sh package      build the Debian package build/tolv_VERSION_ARCH.deb (cpack -G DEB)
+#   ./setup.sh bench [runs] measure tolv against dialog and whiptail (bench/README.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -83,8 +84,18 @@ case "${1:-run}" in
     dpkg-deb -I "$deb"
     echo "Built $deb"
     ;;
+  bench)
+    install_missing "${BUILD_PACKAGES[@]}" dialog whiptail python3 cups-daemon cups-client
+    cmake -S . -B build -G Ninja >/dev/null
+    cmake --build build --target tolv
+    cups=$(mktemp -d /tmp/cupsXXXXXX)
+    trap 'tests/platform/cups_private.sh stop "$cups" >/dev/null 2>&1 || true; rm -rf "$cups"' EXIT
+    printing=(--cups-dir "$cups")
+    tests/platform/cups_private.sh start "$cups" >/dev/null || printing=()
+    python3 bench/bench.py build/src/tolv --runs "${2:-20}" "${printing[@]}"
+    ;;
   *)
-    sed -n '2,11p' "$0"
+    sed -n '2,12p' "$0"
     exit 2
     ;;
 esac

@@ -1,10 +1,11 @@
-// The ncurses terminal: see the header. ncurses is used for output only; keys
-// are read straight from the terminal with poll(), so waiting costs no
-// processor time, and decoded by the key decoder built with the terminal's
+// The real terminal: see the header. Only the terminal's description is
+// taken from the terminfo library (no curses screen): the frame encoder turns
+// the cell model into bytes with its strings, and they go out in one write per
+// frame. Keys are read straight from the terminal with poll(), so waiting costs
+// no processor time, and decoded by the key decoder built with the terminal's
 // terminfo key strings.
 #include "platform/ncurses_terminal.hpp"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -20,14 +21,12 @@
 
 #include "console/cp437.hpp"
 #include "console/error.hpp"
+#include "console/utf8.hpp"
+#include "platform/terminfo.hpp"
 
 namespace tolv {
 
 namespace {
-
-static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
-                  COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7,
-              "the colour decisions speak in ANSI colour numbers");
 
 // The terminfo key strings the decoder learns, with the PC key each stands for.
 struct TerminfoKey {
@@ -68,16 +67,12 @@ constexpr TerminfoKey kTerminfoKeys[] = {
     {"kEND5", scan::kEnd, kModCtrl},
 };
 
-// A string capability of the current terminal, nullptr where it has none.
-char* Capability(const char* name) {
-  char* value = tigetstr(name);
-  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
-}
+using terminfo::Flag;
+using terminfo::Number;
 
-std::string CapabilityText(const char* name) {
-  const char* value = Capability(name);
-  return value ? value : "";
-}
+const char* Capability(const char* name) { return terminfo::String(name); }
+
+std::string CapabilityText(const char* name) { return terminfo::Text(name); }
 
 // The screen's box drawing goes out as UTF-8. Only the character type follows
 // the environment, so numbers keep the C conventions; where the environment
@@ -93,27 +88,19 @@ NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outF
   if (!isatty(inFd_) || !isatty(outFd_) || tcgetattr(inFd_, &savedModes_) != 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
-  // The handlers go in first: ncurses then leaves SIGINT, SIGTERM and
-  // SIGWINCH to them instead of installing its own.
-  signals_.emplace(inFd_, outFd_, savedModes_);
-  UseUtf8Characters();
-  inFile_ = fdopen(dup(inFd_), "r");
-  outFile_ = fdopen(dup(outFd_), "w");
-  screen_ = (inFile_ && outFile_) ? newterm(nullptr, outFile_, inFile_) : nullptr;
-  if (screen_ == nullptr) {
-    if (inFile_) std::fclose(inFile_);
-    if (outFile_) std::fclose(outFile_);
-    const char* type = std::getenv("TERM");
+  const char* type = std::getenv("TERM");
+  if (!terminfo::Load(outFd_) || Capability("cup") == nullptr) {
+    terminfo::Unload();
     throw std::runtime_error(std::string("cannot drive a terminal of type ") + (type ? type : "(unset)"));
   }
-  SuppressAlternateScreen();
-  raw();
-  noecho();
-  nonl();
-  // ncurses would cut a refresh short whenever keys wait; every frame is drawn whole.
-  typeahead(-1);
+  open_ = true;
+  signals_.emplace(inFd_, outFd_, savedModes_);
+  UseUtf8Characters();
+  EnterRawMode();
   SetUpColors();
-  SetUpCursorStyles();
+  styleReset_ = CapabilityText("Se");
+  if (styleReset_.empty() && Capability("Ss") != nullptr) styleReset_ = terminfo::Fill(Capability("Ss"), 0);
+  encoder_.emplace(Strings());
   signals_->SetEmergencyReset(EmergencyReset());
   decoder_ = KeyDecoder(TerminfoKeys());
   QuerySize();
@@ -122,39 +109,58 @@ NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outF
 
 NcursesTerminal::~NcursesTerminal() { Shutdown(); }
 
-// ncurses switches to the alternate screen on its first output and back at the
-// end, which would take the last screen away with it. The switch is undone at
-// once and both strings are emptied, so the program draws on the normal screen.
-void NcursesTerminal::SuppressAlternateScreen() {
-  char* enter = Capability("smcup");
-  char* leave = Capability("rmcup");
-  refresh();  // ncurses' start-up output, the switch included
-  if (enter && *enter && leave) {
-    WriteOut(leave);
-    // Leaving restores the shell's cursor; ncurses believes it at the top left.
-    if (const char* home = Capability("home")) WriteOut(home);
-  }
-  if (enter) *enter = '\0';
-  if (leave) *leave = '\0';
-  clearok(curscr, TRUE);  // what ncurses cleared was the alternate screen
+// Raw input as the key decoder wants it: no line editing, echo, signals, flow
+// control or CR translation. Output processing stays as it was.
+void NcursesTerminal::EnterRawMode() {
+  termios modes = savedModes_;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(inFd_, TCSADRAIN, &modes);
 }
 
 void NcursesTerminal::SetUpColors() {
-  colors_ = WantColors(has_colors(), std::getenv("NO_COLOR"));
-  if (colors_) {
-    start_color();
-    // Every cell of the screen names its colours; the terminal's own stay for
-    // the rest of it. This also keeps endwin from blanking the bottom line to
-    // reset its colours, which would wipe row 25 of the last screen.
-    use_default_colors();
-  }
-  scheme_ = ChooseColorScheme(colors_, colors_ ? COLORS : 0, colors_ ? COLOR_PAIRS : 0);
+  const bool hasColors = Number("colors") >= 8 && Capability("setaf") && Capability("setab");
+  colors_ = WantColors(hasColors, std::getenv("NO_COLOR"));
+  scheme_ = ChooseColorScheme(colors_, colors_ ? Number("colors") : 0, colors_ ? Number("pairs") : 0);
 }
 
-void NcursesTerminal::SetUpCursorStyles() {
-  styleCapability_ = CapabilityText("Ss");
-  styleReset_ = CapabilityText("Se");
-  if (styleReset_.empty() && !styleCapability_.empty()) styleReset_ = tiparm(styleCapability_.c_str(), 0);
+// The strings the frame encoder draws with, computed once.
+TerminalStrings NcursesTerminal::Strings() const {
+  TerminalStrings strings;
+  strings.attributesOff = CapabilityText("sgr0");
+  strings.bold = CapabilityText("bold");
+  strings.blink = CapabilityText("blink");
+  // Where the terminal has no reverse video, its standout shows a field.
+  strings.reverse = Capability("rev") ? CapabilityText("rev") : CapabilityText("smso");
+  if (scheme_ != ColorScheme::kMonochrome) {
+    const int foregrounds = scheme_ == ColorScheme::kSixteenColors ? 16 : 8;
+    for (int color = 0; color < foregrounds; ++color) {
+      strings.foreground[color] = terminfo::Fill(Capability("setaf"), color);
+    }
+    for (int color = 0; color < 8; ++color)
+      strings.background[color] = terminfo::Fill(Capability("setab"), color);
+  }
+  strings.clearScreen = CapabilityText("clear");
+  strings.clearToEndOfLine = CapabilityText("el");
+  strings.hideCursor = CapabilityText("civis");
+  strings.showCursor = CapabilityText("cnorm");
+  strings.backColorErase = Flag("bce");
+  strings.wrapsAtBottomRight = Flag("am") && !Flag("xenl");
+  const std::string cup = CapabilityText("cup");
+  strings.moveTo = [cup](int row, int column) { return terminfo::Fill(cup, row, column); };
+  if (const char* style = Capability("Ss")) {
+    const std::string ss = style;
+    strings.cursorStyle = [ss](int parameter) { return terminfo::Fill(ss, parameter); };
+  }
+  for (int code = 0; code < 256; ++code) {
+    char32_t character = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    // A character the locale cannot show one cell wide would shift the row.
+    if (wcwidth(static_cast<wchar_t>(character)) != 1) character = U'?';
+    AppendUtf8(strings.glyphs[code], character);
+  }
+  return strings;
 }
 
 std::vector<KeySequence> NcursesTerminal::TerminfoKeys() const {
@@ -183,63 +189,24 @@ std::string NcursesTerminal::EmergencyReset() const {
 void NcursesTerminal::Present(const ScreenImage& image) {
   image_ = image;
   presented_ = true;
-  if (!TooSmall()) Draw(image_);
+  if (!TooSmall()) Draw();
 }
 
-void NcursesTerminal::Draw(const ScreenImage& image) {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) DrawCell(row, column, image.At(row, column));
-  }
-  ShowCursor(image);
-}
+void NcursesTerminal::Draw() { WriteOut(encoder_->Update(FrameOfImage(image_, scheme_))); }
 
-void NcursesTerminal::DrawCell(int row, int column, const Cell& cell) {
-  const CellLook look = LookOfAttribute(cell.attr, scheme_);
-  wchar_t text[2] = {static_cast<wchar_t>(look.blank ? U' ' : Cp437ToUnicode(cell.ch)), L'\0'};
-  // A character the locale cannot show one cell wide would shift the row.
-  if (wcwidth(text[0]) != 1) text[0] = L'?';
-  if (look.pair != 0 && !pairsReady_[look.pair]) {
-    init_pair(static_cast<short>(look.pair), static_cast<short>(look.foreground),
-              static_cast<short>(look.background));
-    pairsReady_[look.pair] = true;
-  }
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.blink) attributes |= A_BLINK;
-  if (look.reverse) attributes |= A_REVERSE;
-  cchar_t character;
-  setcchar(&character, text, attributes, static_cast<short>(look.pair), nullptr);
-  // The bottom-right cell of a 25-row terminal reports ERR (the cursor cannot
-  // move on) but is drawn all the same.
-  mvadd_wch(row - 1, column - 1, &character);
-}
-
-void NcursesTerminal::ShowCursor(const ScreenImage& image) {
-  const CursorLook look = LookOfCursorShape(image.cursorShape);
-  if (look == CursorLook::kHidden) {
-    curs_set(0);
-    refresh();
-    return;
-  }
-  move(image.cursorRow - 1, image.cursorColumn - 1);
-  refresh();
-  curs_set(1);
-  const std::optional<int> style = CursorStyleParameter(look, !styleCapability_.empty());
-  if (style && style != style_) {
-    WriteOut(tiparm(styleCapability_.c_str(), *style));
-    style_ = style;
-  }
-}
-
+// The notice replaces whatever the terminal showed; the screen is drawn
+// afresh once the terminal is large enough.
 void NcursesTerminal::ShowNotice() {
-  curs_set(0);
-  erase();
-  mvaddstr(0, 0, SmallTerminalNotice(columns_, rows_).c_str());
-  clearok(curscr, TRUE);
-  refresh();
+  std::string out = CapabilityText("sgr0") + CapabilityText("civis") + CapabilityText("clear");
+  out += SmallTerminalNotice(columns_, rows_);
+  WriteOut(out);
+  encoder_->Forget();
 }
 
-void NcursesTerminal::Bell() { beep(); }
+void NcursesTerminal::Bell() {
+  const std::string bell = CapabilityText("bel");
+  WriteOut(bell.empty() ? "\a" : bell);
+}
 
 void NcursesTerminal::WriteOut(std::string_view bytes) const {
   while (!bytes.empty()) {
@@ -294,27 +261,47 @@ void NcursesTerminal::ReadBytes() {
 }
 
 void NcursesTerminal::HandleSignals() {
-  for (int signal : signals_->TakeSignals()) {
-    if (signal != SIGWINCH) throw ProgramExit{128 + signal};
-    HandleResize();
+  bool redraw = false;
+  std::vector<int> signals = signals_->TakeSignals();
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    const int signal = signals[i];
+    if (signal == SIGTSTP) {
+      Suspend();
+      // The continue arrived while stopping; one redraw answers both.
+      for (int later : signals_->TakeSignals()) signals.push_back(later);
+      redraw = true;
+    } else if (signal == SIGWINCH || signal == SIGCONT) {
+      redraw = true;
+    } else {
+      throw ProgramExit{128 + signal};
+    }
+  }
+  if (redraw) HandleResize();
+}
+
+// After a resize or a stop the terminal may have reflowed, cleared or been
+// written over by others: the size is asked again and everything drawn anew.
+void NcursesTerminal::HandleResize() {
+  EnterRawMode();
+  QuerySize();
+  encoder_->Forget();
+  if (TooSmall()) {
+    ShowNotice();
+  } else if (presented_) {
+    Draw();
+  } else {
+    WriteOut(CapabilityText("clear"));
   }
 }
 
-void NcursesTerminal::HandleResize() {
-  QuerySize();
-  resizeterm(rows_, columns_);
-  if (TooSmall()) {
-    ShowNotice();
-    return;
-  }
-  // The terminal may have reflowed or cleared what it showed: draw it all.
-  erase();
-  clearok(curscr, TRUE);
-  if (presented_) {
-    Draw(image_);
-  } else {
-    refresh();
-  }
+// Gives the terminal to the shell as the end does, and stops; the redraw
+// follows when the program continues.
+void NcursesTerminal::Suspend() {
+  WriteOut(LeavingBytes());
+  tcsetattr(inFd_, TCSADRAIN, &savedModes_);
+  // The stop signal itself is caught, so the process stops by the one that
+  // cannot be.
+  kill(getpid(), SIGSTOP);
 }
 
 void NcursesTerminal::QuerySize() {
@@ -323,9 +310,10 @@ void NcursesTerminal::QuerySize() {
     rows_ = size.ws_row;
     columns_ = size.ws_col;
   } else {
-    rows_ = LINES;
-    columns_ = COLS;
+    rows_ = Number("lines") > 0 ? Number("lines") : kScreenRows;
+    columns_ = Number("cols") > 0 ? Number("cols") : kScreenColumns;
   }
+  encoder_->SetSize(rows_, columns_);
 }
 
 int NcursesTerminal::EscDelayLeft() const {
@@ -340,29 +328,33 @@ void NcursesTerminal::Queue(const std::vector<KeyEvent>& keys) {
 
 // ---- Ending --------------------------------------------------------------------
 
-void NcursesTerminal::Shutdown() {
-  if (screen_ == nullptr) return;
-  // The shell's prompt goes on the row after the program's last output (the
-  // row of "done", of the error report), so the screen stays readable above
-  // it; only from the bottom row does the new line scroll the screen.
-  std::string tail = styleReset_;
-  const char* cursorAddress = Capability("cup");
+// Attributes and colours off, the cursor visible and of normal shape, and on
+// the row after the program's last output (the row of "done", of the error
+// report), so the screen stays readable above the shell's prompt; only from
+// the bottom row does the new line scroll the screen.
+std::string NcursesTerminal::LeavingBytes() const {
+  std::string tail = CapabilityText("sgr0");
+  if (colors_) tail += CapabilityText("op");
+  tail += CapabilityText("cnorm") + styleReset_;
+  const std::string cursorAddress = CapabilityText("cup");
   const int promptRow = image_.cursorRow + 1;  // 1-based
-  if (!TooSmall() && cursorAddress && promptRow <= rows_) {
-    tail += tiparm(cursorAddress, promptRow - 1, 0);
+  if (!TooSmall() && promptRow <= rows_) {
+    tail += terminfo::Fill(cursorAddress, promptRow - 1, 0);
   } else {
-    if (!TooSmall() && cursorAddress) tail += tiparm(cursorAddress, image_.cursorRow - 1, 0);
+    if (!TooSmall()) tail += terminfo::Fill(cursorAddress, image_.cursorRow - 1, 0);
     tail += "\r\n";
   }
-  curs_set(1);
-  endwin();  // attributes and colours off, cursor to the bottom line, modes as they were
-  WriteOut(tail);
-  delscreen(screen_);
-  screen_ = nullptr;
-  std::fclose(outFile_);
-  std::fclose(inFile_);
+  return tail;
+}
+
+void NcursesTerminal::Shutdown() {
+  if (!open_) return;
+  open_ = false;
+  WriteOut(LeavingBytes());
   tcsetattr(inFd_, TCSADRAIN, &savedModes_);
   signals_.reset();
+  encoder_.reset();
+  terminfo::Unload();
 }
 
 }  // namespace tolv

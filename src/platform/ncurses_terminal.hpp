@@ -1,15 +1,14 @@
-// The real terminal: the cell model drawn through ncursesw at the terminal's
-// top-left corner, keys read as raw bytes and decoded by the key decoder, the
-// bell, and the cursor with its shape. Resize and the ending signals arrive
-// through a self-pipe. Every way out restores the terminal, and the last
-// screen stays readable on it (the alternate screen is never used).
+// The real terminal: the cell model drawn at the terminal's top-left corner
+// by the frame encoder with the terminal's terminfo strings, keys read as raw
+// bytes and decoded by the key decoder, the bell, and the cursor with its
+// shape. Resize, stop and continue, and the ending signals arrive through a
+// self-pipe. Every way out restores the terminal, and the last screen stays
+// readable on it (the alternate screen is never used).
 #pragma once
 
 #include <termios.h>
 
-#include <bitset>
 #include <chrono>
-#include <cstdio>
 #include <deque>
 #include <optional>
 #include <string>
@@ -18,10 +17,9 @@
 
 #include "console/key_decoder.hpp"
 #include "console/terminal.hpp"
+#include "platform/frame_encoder.hpp"
 #include "platform/terminal_capabilities.hpp"
 #include "platform/terminal_signals.hpp"
-
-struct screen;  // ncurses' SCREEN, kept out of this header
 
 namespace tolv {
 
@@ -29,15 +27,16 @@ class NcursesTerminal : public Terminal {
  public:
   // Takes over the terminal on `inFd` and `outFd`: raw mode, no echo, the
   // signal handlers. Throws std::runtime_error when they are not a terminal or
-  // ncurses cannot start on it.
+  // terminfo does not describe it.
   explicit NcursesTerminal(int inFd = 0, int outFd = 1);
   ~NcursesTerminal() override;
 
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
-  // Draws `image` and places the cursor in one refresh; while the terminal is
-  // smaller than 80 x 25 it is only kept, to be drawn once the terminal grows.
+  // Draws what changed in `image` and places the cursor in one write; while the
+  // terminal is smaller than 80 x 25 it is only kept, to be drawn once the
+  // terminal grows.
   void Present(const ScreenImage& image) override;
 
   // Keys typed while the terminal is too small wait until it is large enough.
@@ -56,15 +55,14 @@ class NcursesTerminal : public Terminal {
   void Shutdown();
 
  private:
-  void SuppressAlternateScreen();
+  void EnterRawMode();
   void SetUpColors();
-  void SetUpCursorStyles();
+  TerminalStrings Strings() const;
   std::vector<KeySequence> TerminfoKeys() const;
   std::string EmergencyReset() const;
+  std::string LeavingBytes() const;
 
-  void Draw(const ScreenImage& image);
-  void DrawCell(int row, int column, const Cell& cell);
-  void ShowCursor(const ScreenImage& image);
+  void Draw();
   void ShowNotice();
   bool TooSmall() const { return !HoldsScreen(columns_, rows_); }
 
@@ -72,6 +70,7 @@ class NcursesTerminal : public Terminal {
   void ReadBytes();
   void HandleSignals();
   void HandleResize();
+  void Suspend();
   void QuerySize();
   int EscDelayLeft() const;
   void Queue(const std::vector<KeyEvent>& keys);
@@ -81,9 +80,7 @@ class NcursesTerminal : public Terminal {
   int outFd_;
   termios savedModes_{};
   std::optional<TerminalSignals> signals_;
-  std::FILE* inFile_ = nullptr;
-  std::FILE* outFile_ = nullptr;
-  ::screen* screen_ = nullptr;
+  bool open_ = false;
 
   KeyDecoder decoder_;
   std::deque<KeyEvent> keys_;
@@ -96,11 +93,9 @@ class NcursesTerminal : public Terminal {
 
   bool colors_ = false;
   ColorScheme scheme_ = ColorScheme::kMonochrome;
-  std::bitset<128> pairsReady_;
+  std::optional<FrameEncoder> encoder_;
 
-  std::string styleCapability_;  // Ss, empty where the terminal lacks it
-  std::string styleReset_;       // Se, or Ss with 0
-  std::optional<int> style_;     // the DECSCUSR parameter last sent
+  std::string styleReset_;  // Se, or Ss with 0; empty where the terminal has no Ss
 };
 
 }  // namespace tolv

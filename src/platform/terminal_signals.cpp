@@ -16,7 +16,7 @@ namespace tolv {
 
 namespace {
 
-constexpr int kWakeSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT};
+constexpr int kWakeSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 
 volatile std::sig_atomic_t gWakeFd = -1;

@@ -1,8 +1,9 @@
-// The signals a full-screen program answers. Resize and the ending signals
-// (SIGWINCH, SIGTERM, SIGHUP, SIGINT) only write their number into a
-// self-pipe, which the terminal's key wait watches and acts on. The fatal ones
-// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) restore the terminal on the spot, with
-// async-signal-safe calls only, and then take their course.
+// The signals a full-screen program answers. Resize, stop and continue, and
+// the ending signals (SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGINT) only
+// write their number into a self-pipe, which the terminal's key wait watches
+// and acts on. The fatal ones (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) restore the
+// terminal on the spot, with async-signal-safe calls only, and then take their
+// course.
 #pragma once
 
 #include <termios.h>

@@ -1,7 +1,10 @@
-// The ncurses terminal on a pseudo-terminal: what it writes (characters of the
-// PC set as UTF-8, colours, cursor styles, no alternate screen, the notice of
-// a small terminal), what it reads (keys through the decoder and the
-// terminfo strings), and how it ends (signals, restored modes, the prompt's row).
+// The terminal on a pseudo-terminal: what it writes (characters of the PC set
+// as UTF-8, colours, reverse blanks in monochrome, only what changed, cursor
+// styles, no alternate screen, the notice of a small terminal, a redraw after
+// a resize or a stop), what it reads (keys through the decoder and the
+// terminfo strings), and how it ends (signals, restored modes, the prompt's
+// row). Output is waited for by its content: a mark written to the terminal
+// after an action arrives after everything the action wrote.
 #include "platform/ncurses_terminal.hpp"
 
 #include <fcntl.h>
@@ -9,12 +12,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "console/error.hpp"
+#include "support/scoped_env.hpp"
 
 namespace tolv {
 namespace {
@@ -32,8 +37,6 @@ class NcursesTerminalTest : public ::testing::Test {
     ASSERT_GE(slave_, 0);
     ASSERT_EQ(tcgetattr(slave_, &originalModes_), 0);
     Resize(80, 25);
-    setenv("TERM", "xterm-256color", 1);
-    unsetenv("NO_COLOR");
     reader_ = std::thread([this] { Drain(); });
   }
 
@@ -59,34 +62,30 @@ class NcursesTerminalTest : public ::testing::Test {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
   }
 
-  // Everything the terminal wrote since the last call.
-  std::string TakeOutput() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(output_, {});
-  }
-
-  // Waits until the output holds `text`; returns the output up to then.
+  // Waits until the output holds `text` and takes it up to there; the rest
+  // stays for the next wait. Fails the test when it does not come.
   std::string OutputUntil(std::string_view text) {
-    std::string seen;
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
-         std::chrono::steady_clock::now() < deadline;) {
-      seen += TakeOutput();
-      if (seen.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(2ms);
+    std::unique_lock lock(mutex_);
+    const bool seen = arrived_.wait_for(lock, std::chrono::seconds(20),
+                                        [&] { return output_.find(text) != std::string::npos || ended_; });
+    const std::size_t at = output_.find(text);
+    if (!seen || at == std::string::npos) {
+      ADD_FAILURE() << "no " << ::testing::PrintToString(std::string(text)) << " in "
+                    << ::testing::PrintToString(output_);
+      return std::exchange(output_, {});
     }
-    return seen;
+    std::string taken = output_.substr(0, at + text.size());
+    output_.erase(0, at + text.size());
+    return taken;
   }
 
-  // The output once the terminal has gone quiet.
-  std::string SettledOutput() {
-    std::string seen;
-    for (int quiet = 0; quiet < 20;) {
-      std::string more = TakeOutput();
-      quiet = more.empty() ? quiet + 1 : 0;
-      seen += more;
-      std::this_thread::sleep_for(5ms);
-    }
-    return seen;
+  // Everything the terminal has written by now: what comes before a mark
+  // written to it afterwards.
+  std::string OutputSoFar() {
+    const std::string mark = "<mark " + std::to_string(++marks_) + ">";
+    EXPECT_EQ(write(slave_, mark.data(), mark.size()), ssize_t(mark.size()));
+    std::string output = OutputUntil(mark);
+    return output.substr(0, output.size() - std::min(output.size(), mark.size()));
   }
 
   static ScreenImage ImageWithText(std::string_view text, std::uint8_t attr = 0x07) {
@@ -107,15 +106,25 @@ class NcursesTerminalTest : public ::testing::Test {
     char buffer[4096];
     for (;;) {
       const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count <= 0) return;
       std::lock_guard lock(mutex_);
+      if (count <= 0) {
+        ended_ = true;
+        arrived_.notify_all();
+        return;
+      }
       output_.append(buffer, static_cast<std::size_t>(count));
+      arrived_.notify_all();
     }
   }
 
+  testing::ScopedEnv term_{"TERM", "xterm-256color"};
+  testing::ScopedEnv noColor_{"NO_COLOR", nullptr};
   std::thread reader_;
   std::mutex mutex_;
+  std::condition_variable arrived_;
   std::string output_;
+  bool ended_ = false;
+  int marks_ = 0;
 };
 
 TEST_F(NcursesTerminalTest, CellsAreDrawnAsTheirCharactersAndNeverAsControls) {
@@ -124,16 +133,15 @@ TEST_F(NcursesTerminalTest, CellsAreDrawnAsTheirCharactersAndNeverAsControls) {
   for (int code = 0; code < 256; ++code)
     image.At(2 + code / 80, 1 + code % 80) = {static_cast<std::uint8_t>(code), 0x07};
   terminal_->Present(image);
-  const std::string output = SettledOutput();
+  const std::string output = OutputSoFar();
   for (const char* glyph : {"\u263A", "\u266A", "\u2190", "\u2302", "\u00E9", "\u2500", "\u2588", "\u25A0"}) {
     EXPECT_NE(output.find(glyph), std::string::npos) << glyph;
   }
-  // ncurses itself uses ESC, CR, LF, BS and BEL; any other control byte came
-  // from a cell.
+  // The terminal's strings use ESC and BS; any other control byte came from a
+  // cell.
   for (unsigned char byte : output) {
     const bool control = byte < 0x20 || byte == 0x7F;
-    EXPECT_TRUE(!control || byte == 0x1B || byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a')
-        << "control byte " << static_cast<int>(byte);
+    EXPECT_TRUE(!control || byte == 0x1B || byte == '\b') << "control byte " << static_cast<int>(byte);
   }
 }
 
@@ -146,37 +154,72 @@ TEST_F(NcursesTerminalTest, ColoursFollowThePcPalette) {
   EXPECT_NE(output.find("\x1b[44m"), std::string::npos);
 }
 
-TEST_F(NcursesTerminalTest, NoColorMeansMonochrome) {
-  setenv("NO_COLOR", "1", 1);
+TEST_F(NcursesTerminalTest, NoColorMeansMonochromeWithReversedFieldsBlanksIncluded) {
+  testing::ScopedEnv noColor("NO_COLOR", "1");
   Start();
   EXPECT_FALSE(terminal_->HasColors());
-  terminal_->Present(ImageWithText("Y", 0x1E));
-  EXPECT_EQ(OutputUntil("Y").find("\x1b[44m"), std::string::npos);
+  terminal_->Present(ImageWithText("Y   ", 0x70));  // a field, black on white
+  const std::string output = OutputSoFar();
+  EXPECT_EQ(output.find("\x1b[4"), std::string::npos) << "a background colour was set";
+  EXPECT_NE(output.find("\x1b[7mY   "), std::string::npos) << ::testing::PrintToString(output);
+}
+
+TEST_F(NcursesTerminalTest, OnlyWhatChangedIsSentAndTheColoursStay) {
+  Start();
+  ScreenImage image = ImageWithText("Enter >4000", 0x1F);
+  for (int column = 12; column <= kScreenColumns; ++column) image.At(1, column).attr = 0x1F;
+  image.cursorRow = 1;
+  image.cursorColumn = 12;
+  image.cursorShape = kLineCursorShape;
+  terminal_->Present(image);
+  OutputSoFar();
+  image.At(1, 12) = {'5', 0x1F};
+  image.cursorColumn = 13;
+  terminal_->Present(image);
+  EXPECT_EQ(OutputSoFar(), "5");
+  terminal_->Present(image);
+  EXPECT_EQ(OutputSoFar(), "");
 }
 
 TEST_F(NcursesTerminalTest, TheNormalScreenIsKeptFromStartToEnd) {
   Start();
   terminal_->Present(ImageWithText("LAST SCREEN"));
-  OutputUntil("LAST SCREEN");
+  const std::string drawing = OutputSoFar();
+  EXPECT_NE(drawing.find("LAST SCREEN"), std::string::npos);
+  EXPECT_EQ(drawing.find("\x1b[?1049"), std::string::npos) << "the alternate screen was used";
   terminal_->Shutdown();
-  const std::string ending = SettledOutput();
-  // Whatever ncurses switched on at the start was switched off at once; the
-  // ending neither switches screens nor clears.
+  const std::string ending = OutputSoFar();
+  // The ending neither switches screens nor clears.
   EXPECT_EQ(ending.find("\x1b[?1049"), std::string::npos) << ending;
   EXPECT_EQ(ending.find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(ending.find("\x1b[J"), std::string::npos);
   EXPECT_EQ(ending.find("\x1b[K"), std::string::npos) << "the bottom row was blanked";
 }
 
-TEST_F(NcursesTerminalTest, TheAlternateScreenIsLeftAsSoonAsItIsEntered) {
+TEST_F(NcursesTerminalTest, ALargerTerminalIsPaintedOnlyWhereTheScreenIs) {
+  Resize(100, 30);
   Start();
-  terminal_->Present(ImageWithText("HELLO"));
-  const std::string output = OutputUntil("HELLO");
-  const std::size_t entered = output.rfind("\x1b[?1049h");
-  ASSERT_NE(entered, std::string::npos);
-  const std::size_t left = output.find("\x1b[?1049l", entered);
-  ASSERT_NE(left, std::string::npos);
-  EXPECT_LT(left, output.find("HELLO"));
+  ScreenImage image;
+  image.cells.fill({' ', 0x17});  // white on blue
+  terminal_->Present(image);
+  const std::string output = OutputSoFar();
+  // Cleared in the terminal's own colours, the blue written cell by cell.
+  ASSERT_NE(output.find("\x1b[2J"), std::string::npos);
+  EXPECT_LT(output.find("\x1b[2J"), output.find("\x1b[44m"));
+  EXPECT_EQ(output.find("\x1b[K"), std::string::npos);
+}
+
+TEST_F(NcursesTerminalTest, AResizeOrAContinueDrawsEverythingAnew) {
+  Start();
+  terminal_->Present(ImageWithText("MODEL"));
+  OutputUntil("MODEL");
+  for (int signal : {SIGWINCH, SIGCONT}) {
+    raise(signal);
+    EXPECT_EQ(terminal_->ReadKey(false), std::nullopt);
+    const std::string redraw = OutputSoFar();
+    EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos) << signal;
+    EXPECT_LT(redraw.find("\x1b[2J"), redraw.find("MODEL")) << signal;
+  }
 }
 
 TEST_F(NcursesTerminalTest, ThePromptGoesOnTheRowAfterTheLastOutput) {
@@ -187,7 +230,7 @@ TEST_F(NcursesTerminalTest, ThePromptGoesOnTheRowAfterTheLastOutput) {
   terminal_->Present(image);
   OutputUntil("TEXT");
   terminal_->Shutdown();
-  EXPECT_NE(SettledOutput().find("\x1b[23;1H"), std::string::npos);
+  EXPECT_NE(OutputSoFar().find("\x1b[23;1H"), std::string::npos);
 }
 
 TEST_F(NcursesTerminalTest, FromTheBottomRowThePromptGoesBelowTheScreen) {
@@ -198,7 +241,7 @@ TEST_F(NcursesTerminalTest, FromTheBottomRowThePromptGoesBelowTheScreen) {
   terminal_->Present(image);
   OutputUntil("TEXT");
   terminal_->Shutdown();
-  EXPECT_NE(SettledOutput().find("\x1b[26;1H"), std::string::npos);
+  EXPECT_NE(OutputSoFar().find("\x1b[26;1H"), std::string::npos);
 }
 
 TEST_F(NcursesTerminalTest, TheCursorTakesTheShapeOfTheImage) {
@@ -217,7 +260,7 @@ TEST_F(NcursesTerminalTest, TheCursorTakesTheShapeOfTheImage) {
   OutputUntil("\x1b[?25l");
   terminal_->Shutdown();
   // Visible again and of the terminal's normal shape.
-  const std::string ending = SettledOutput();
+  const std::string ending = OutputSoFar();
   EXPECT_NE(ending.find("\x1b[?25h"), std::string::npos);
   EXPECT_NE(ending.find("\x1b[2 q"), std::string::npos);
 }
@@ -240,10 +283,21 @@ TEST_F(NcursesTerminalTest, ALoneEscIsTheEscKeyAfterTheDelay) {
 }
 
 TEST_F(NcursesTerminalTest, TheTerminfoKeyStringsAreUsed) {
-  setenv("TERM", "linux", 1);  // its back tab, ESC TAB, is known only from terminfo
+  testing::ScopedEnv term("TERM", "linux");  // its back tab, ESC TAB, is known only from terminfo
   Start();
   Type("\x1b\t");
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x0F, 0, kModLeftShift}));
+}
+
+TEST_F(NcursesTerminalTest, PaddingNeverReachesTheTerminal) {
+  testing::ScopedEnv term("TERM", "vt100");  // its clear and attributes carry delays
+  Start();
+  terminal_->Present(ImageWithText("FIELD", 0x70));
+  terminal_->Bell();
+  terminal_->Shutdown();
+  const std::string output = OutputSoFar();
+  EXPECT_NE(output.find("FIELD"), std::string::npos);
+  EXPECT_EQ(output.find("$<"), std::string::npos) << ::testing::PrintToString(output);
 }
 
 TEST_F(NcursesTerminalTest, EndingSignalsReachTheProgramAsItsExit) {
@@ -288,7 +342,7 @@ TEST_F(NcursesTerminalTest, ASmallTerminalShowsTheNoticeAndHoldsTheKeys) {
   Type("xy");
   EXPECT_EQ(terminal_->ReadKey(false), std::nullopt);
   terminal_->Present(ImageWithText("NEWER"));  // kept, not drawn
-  EXPECT_EQ(SettledOutput().find("NEWER"), std::string::npos);
+  EXPECT_EQ(OutputSoFar().find("NEWER"), std::string::npos);
   Resize(80, 25);
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x2D, 'x', 0}));
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x15, 'y', 0}));
@@ -297,7 +351,6 @@ TEST_F(NcursesTerminalTest, ASmallTerminalShowsTheNoticeAndHoldsTheKeys) {
 
 TEST_F(NcursesTerminalTest, TheBellRings) {
   Start();
-  SettledOutput();
   terminal_->Bell();
   EXPECT_NE(OutputUntil("\a").find('\a'), std::string::npos);
 }
