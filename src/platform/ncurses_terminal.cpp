@@ -100,11 +100,16 @@ NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outF
   inFile_ = fdopen(dup(inFd_), "r");
   outFile_ = fdopen(dup(outFd_), "w");
   screen_ = (inFile_ && outFile_) ? newterm(nullptr, outFile_, inFile_) : nullptr;
-  if (screen_ == nullptr) {
+  const auto lack =
+      screen_ ? WhyNotDrivable(Capability("cup") != nullptr, tigetflag("hc") > 0) : std::nullopt;
+  if (screen_ == nullptr || lack) {
+    if (screen_) delscreen(screen_);
     if (inFile_) std::fclose(inFile_);
     if (outFile_) std::fclose(outFile_);
+    tcsetattr(inFd_, TCSADRAIN, &savedModes_);  // ncurses' start has changed them
     const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot drive a terminal of type ") + (type ? type : "(unset)"));
+    throw std::runtime_error(std::string("cannot drive a terminal of type ") + (type ? type : "(unset)") +
+                             (lack ? ": " + *lack : ""));
   }
   SuppressAlternateScreen();
   raw();
