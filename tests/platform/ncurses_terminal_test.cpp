@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -246,18 +247,37 @@ TEST_F(NcursesTerminalTest, TheTerminfoKeyStringsAreUsed) {
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x0F, 0, kModLeftShift}));
 }
 
-TEST_F(NcursesTerminalTest, EndingSignalsReachTheProgramAsItsExit) {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    Start();
-    raise(signal);
-    try {
-      terminal_->ReadKey(true);
-      ADD_FAILURE() << "no exit for signal " << signal;
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 128 + signal);
+TEST_F(NcursesTerminalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalRestored) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      NcursesTerminal terminal(slave_, slave_);
+      raise(signal);
+      _exit(0);  // only when the signal let the program go on
     }
-    terminal_.reset();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
+        << "signal " << signal << ", wait status " << status;
+    termios after{};
+    tcgetattr(slave_, &after);
+    EXPECT_EQ(after.c_lflag, originalModes_.c_lflag) << "signal " << signal;
   }
+  EXPECT_NE(OutputUntil("\x1b[?25h").find("\x1b[?25h"), std::string::npos) << "the cursor shown again";
+}
+
+TEST_F(NcursesTerminalTest, ATerminalThatCannotAddressTheCursorIsRefused) {
+  setenv("TERM", "dumb", 1);
+  try {
+    Start();
+    ADD_FAILURE() << "a dumb terminal was taken on";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "cannot drive a terminal of type dumb: it has no cursor addressing (cup)");
+  }
+  termios after{};
+  tcgetattr(slave_, &after);
+  EXPECT_EQ(after.c_lflag, originalModes_.c_lflag);
+  EXPECT_EQ(after.c_oflag, originalModes_.c_oflag);
 }
 
 TEST_F(NcursesTerminalTest, TheEndRestoresModesAndSignalHandlers) {
