@@ -83,9 +83,9 @@ void PtySession::Type(std::string_view bytes) {
   }
 }
 
-bool PtySession::WaitForOutput(std::string_view text, std::chrono::milliseconds timeout) {
+bool PtySession::WaitForOutput(std::string_view text, std::chrono::milliseconds timeout, std::size_t from) {
   std::unique_lock lock(mutex_);
-  return grown_.wait_for(lock, timeout, [&] { return output_.find(text) != std::string::npos; });
+  return grown_.wait_for(lock, timeout, [&] { return output_.find(text, from) != std::string::npos; });
 }
 
 std::string PtySession::OutputFrom(std::size_t offset) {

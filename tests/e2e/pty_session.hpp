@@ -35,8 +35,9 @@ class PtySession {
 
   // Bytes as the keyboard sends them.
   void Type(std::string_view bytes);
-  // Waits until the program's output since the start holds `text`.
-  bool WaitForOutput(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits until the program's output from byte `from` on holds `text`.
+  bool WaitForOutput(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                     std::size_t from = 0);
   // Everything the program wrote since `offset`.
   std::string OutputFrom(std::size_t offset);
   std::size_t OutputSize();

@@ -54,14 +54,16 @@ TEST(EndingSignals, AtAPromptEachRestoresTheTerminalAndExitsWith128PlusIt) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     PtySession tolv({});
     ASSERT_TRUE(tolv.WaitForOutput(kTitlePrompt));
+    // The prompt's frame ends by showing the cursor; the end must show it again.
+    ASSERT_TRUE(tolv.WaitForOutput("\x1b[?25h"));
     const std::size_t before = tolv.OutputSize();
     tolv.Signal(signal);
     const std::optional<int> status = tolv.WaitForExit(kPromptly);
     EXPECT_TRUE(ExitedWith(status, 128 + signal))
         << "signal " << signal << ": " << DescribeWaitStatus(status);
     ExpectModesRestored(tolv);
-    EXPECT_TRUE(tolv.WaitForOutput("\x1b[?25h", 1s)) << "signal " << signal << ": cursor shown again";
-    EXPECT_NE(tolv.OutputFrom(before).find("\x1b[?25h"), std::string::npos) << "signal " << signal;
+    EXPECT_TRUE(tolv.WaitForOutput("\x1b[?25h", kPromptly, before))
+        << "signal " << signal << ": cursor shown";
   }
 }
 

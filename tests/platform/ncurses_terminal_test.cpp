@@ -263,7 +263,6 @@ TEST_F(NcursesTerminalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalResto
     tcgetattr(slave_, &after);
     EXPECT_EQ(after.c_lflag, originalModes_.c_lflag) << "signal " << signal;
   }
-  EXPECT_NE(OutputUntil("\x1b[?25h").find("\x1b[?25h"), std::string::npos) << "the cursor shown again";
 }
 
 TEST_F(NcursesTerminalTest, ATerminalThatCannotAddressTheCursorIsRefused) {
