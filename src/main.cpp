@@ -12,6 +12,7 @@
 #include "platform/steady_sound_clock.hpp"
 #include "platform/system_channel_devices.hpp"
 #include "platform/system_clock.hpp"
+#include "platform/terminal_signals.hpp"
 #include "version.hpp"
 
 namespace {
@@ -44,6 +45,7 @@ std::string JoinArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tolv::IgnoreWriteFailureSignals();
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -65,11 +67,9 @@ int main(int argc, char** argv) {
     console.AttachTones(tones);
     tolv::ProgramState state(console);
     status = tolv::RunProgram(state);
-    // After a signal the channels are still open: close them before leaving.
-    try {
-      console.CloseAllChannels();
-    } catch (const tolv::FatalError&) {
-    }
+    // Only a terminal that hung up mid-session ends here with a channel still
+    // open; the console releases it unfinished, so a cut report never
+    // replaces the report file.
     tones.Stop();
     console.Present();
   } catch (const std::exception& error) {

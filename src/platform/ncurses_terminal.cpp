@@ -22,6 +22,7 @@
 #include "console/cp437.hpp"
 #include "console/error.hpp"
 #include "console/utf8.hpp"
+#include "platform/terminal_capabilities.hpp"
 #include "platform/terminfo.hpp"
 
 namespace tolv {
@@ -89,9 +90,13 @@ NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outF
     throw std::runtime_error("standard input and output must be a terminal");
   }
   const char* type = std::getenv("TERM");
-  if (!terminfo::Load(outFd_) || Capability("cup") == nullptr) {
+  const bool described = terminfo::Load(outFd_);
+  const auto lack = described ? WhyNotDrivable(Capability("cup") != nullptr, terminfo::Flag("hc"))
+                              : std::nullopt;
+  if (!described || lack) {
     terminfo::Unload();
-    throw std::runtime_error(std::string("cannot drive a terminal of type ") + (type ? type : "(unset)"));
+    throw std::runtime_error(std::string("cannot drive a terminal of type ") + (type ? type : "(unset)") +
+                             (lack ? ": " + *lack : ""));
   }
   open_ = true;
   signals_.emplace(inFd_, outFd_, savedModes_);

@@ -1,9 +1,9 @@
 // The real terminal: the cell model drawn at the terminal's top-left corner
 // by the frame encoder with the terminal's terminfo strings, keys read as raw
 // bytes and decoded by the key decoder, the bell, and the cursor with its
-// shape. Resize, stop and continue, and the ending signals arrive through a
-// self-pipe. Every way out restores the terminal, and the last screen stays
-// readable on it (the alternate screen is never used).
+// shape. Resize, stop and continue arrive through a self-pipe; the ending
+// signals end the program on the spot. Every way out restores the terminal,
+// and the last screen stays readable on it (the alternate screen is never used).
 #pragma once
 
 #include <termios.h>
@@ -26,8 +26,8 @@ namespace tolv {
 class NcursesTerminal : public Terminal {
  public:
   // Takes over the terminal on `inFd` and `outFd`: raw mode, no echo, the
-  // signal handlers. Throws std::runtime_error when they are not a terminal or
-  // terminfo does not describe it.
+  // signal handlers. Throws std::runtime_error when they are not a terminal,
+  // terminfo does not describe it, or it cannot address the cursor.
   explicit NcursesTerminal(int inFd = 0, int outFd = 1);
   ~NcursesTerminal() override;
 
@@ -40,8 +40,8 @@ class NcursesTerminal : public Terminal {
   void Present(const ScreenImage& image) override;
 
   // Keys typed while the terminal is too small wait until it is large enough.
-  // Throws ProgramExit{128 + n} once signal n (SIGTERM, SIGHUP, SIGINT) has
-  // arrived, and ProgramExit{128 + SIGHUP} when the terminal goes away.
+  // Throws ProgramExit{128 + SIGHUP} when the terminal goes away. (The ending
+  // signals end the process in their handler, wherever it is.)
   std::optional<KeyEvent> ReadKey(bool wait) override;
 
   void Bell() override;

@@ -17,6 +17,12 @@ constexpr int kEightColorPairs = 7 * 8 + 7 + 1;
 
 }  // namespace
 
+std::optional<std::string> WhyNotDrivable(bool hasCursorAddressing, bool isHardcopy) {
+  if (isHardcopy) return "it prints on paper and cannot redraw";
+  if (!hasCursorAddressing) return "it has no cursor addressing (cup)";
+  return std::nullopt;
+}
+
 bool WantColors(bool terminalHasColors, const char* noColor) {
   return terminalHasColors && (noColor == nullptr || noColor[0] == '\0');
 }

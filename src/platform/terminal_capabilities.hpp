@@ -1,6 +1,7 @@
 // What the program draws with, decided from what the terminal reports and the
-// environment: colours or not, how a cell's attribute is shown, the cursor
-// style, and the notice for a terminal too small for the screen. Pure
+// environment: whether it can draw at all, colours or not, how a cell's
+// attribute is shown, the cursor style, and the notice for a terminal too
+// small for the screen. Pure
 // functions, so they can be tested as tables; the ncurses terminal applies them.
 #pragma once
 
@@ -11,6 +12,11 @@
 #include "console/screen_image.hpp"
 
 namespace tolv {
+
+// Why the program cannot draw its screen on a terminal, in words for the
+// user, or nullopt when it can: the screen is drawn by moving the cursor to
+// each place, which needs cursor addressing and a display rather than paper.
+std::optional<std::string> WhyNotDrivable(bool hasCursorAddressing, bool isHardcopy);
 
 // Colour exactly when the terminal has colours and NO_COLOR is unset or empty;
 // `noColor` is the variable's value, nullptr when it is unset.

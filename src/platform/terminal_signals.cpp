@@ -12,11 +12,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/posix_file.hpp"
+
 namespace tolv {
 
 namespace {
 
-constexpr int kWakeSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT};
+constexpr int kWakeSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 
 volatile std::sig_atomic_t gWakeFd = -1;
@@ -35,9 +38,31 @@ void OnWakeSignal(int signal) {
   errno = savedErrno;
 }
 
-void OnFatalSignal(int signal) {
+// Gives the terminal back as far as it takes it at once: the modes (which
+// never wait for output to drain) and the reset bytes, written without
+// waiting, so a terminal that reads nothing more cannot hold the end up. The
+// descriptor's flags are shared with the shell and are put back as they were.
+void RestoreTerminalAtOnce() {
   tcsetattr(gTtyFd, TCSANOW, &gSavedModes);
+  const int flags = fcntl(gOutFd, F_GETFL);
+  if (flags < 0) return;
+  fcntl(gOutFd, F_SETFL, flags | O_NONBLOCK);
   [[maybe_unused]] ssize_t written = write(gOutFd, gReset, static_cast<std::size_t>(gResetLength));
+  fcntl(gOutFd, F_SETFL, flags);
+}
+
+// The end on a signal, wherever the program is (waiting for a key, blocked in
+// a write or an open, working through queued keys): the unfinished report is
+// removed, the terminal restored, and the process ends at once.
+void OnEndingSignal(int signal) {
+  RemoveUnfinishedFiles();
+  RestoreTerminalAtOnce();
+  _exit(128 + signal);
+}
+
+void OnFatalSignal(int signal) {
+  RemoveUnfinishedFiles();
+  RestoreTerminalAtOnce();
   // Whatever handled the signal before (the default action: a core dump, or a
   // sanitizer's report) takes over once this handler returns.
   sigaction(signal, &gPrevious[signal], nullptr);
@@ -47,12 +72,22 @@ void OnFatalSignal(int signal) {
 void Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  // No other signal of the program cuts into a handler's restore.
+  sigfillset(&action.sa_mask);
   action.sa_flags = flags;
   sigaction(signal, &action, &gPrevious[signal]);
 }
 
 }  // namespace
+
+void IgnoreWriteFailureSignals() {
+  for (int signal : {SIGPIPE, SIGXFSZ}) {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
 
 TerminalSignals::TerminalSignals(int ttyFd, int outFd, const termios& savedModes) {
   if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create the signal pipe");
@@ -64,11 +99,13 @@ TerminalSignals::TerminalSignals(int ttyFd, int outFd, const termios& savedModes
   // SA_RESTART spares the program's other reads and writes an EINTR on every
   // resize; poll() in the key wait returns early all the same.
   for (int signal : kWakeSignals) Install(signal, OnWakeSignal, SA_RESTART);
+  for (int signal : kEndingSignals) Install(signal, OnEndingSignal, 0);
   for (int signal : kFatalSignals) Install(signal, OnFatalSignal, 0);
 }
 
 TerminalSignals::~TerminalSignals() {
   for (int signal : kWakeSignals) sigaction(signal, &gPrevious[signal], nullptr);
+  for (int signal : kEndingSignals) sigaction(signal, &gPrevious[signal], nullptr);
   for (int signal : kFatalSignals) sigaction(signal, &gPrevious[signal], nullptr);
   gWakeFd = -1;
   close(pipe_[0]);

@@ -1,9 +1,10 @@
-// The signals a full-screen program answers. Resize, stop and continue, and
-// the ending signals (SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGINT) only
-// write their number into a self-pipe, which the terminal's key wait watches
-// and acts on. The fatal ones (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) restore the
-// terminal on the spot, with async-signal-safe calls only, and then take their
-// course.
+// The signals a full-screen program answers. Resize, stop and continue
+// (SIGWINCH, SIGTSTP, SIGCONT) only write their number into a self-pipe, which
+// the terminal's key wait watches and acts on. The ending signals (SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT) end the program on the spot with status 128 + n,
+// wherever it is, and the fatal ones (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) take
+// their course; both first remove an unfinished report file and restore the
+// terminal without waiting on it, with async-signal-safe calls only.
 #pragma once
 
 #include <termios.h>
@@ -13,10 +14,15 @@
 
 namespace tolv {
 
+// SIGPIPE and SIGXFSZ ignored, so a write to a closed pipe or past the file
+// size limit fails as a write, with its error code, instead of killing the
+// program; for the whole run, from its start.
+void IgnoreWriteFailureSignals();
+
 class TerminalSignals {
  public:
-  // Installs the handlers (one instance at a time). A fatal signal restores
-  // `savedModes` on `ttyFd` and writes the emergency reset to `outFd`.
+  // Installs the handlers (one instance at a time). An ending or fatal signal
+  // restores `savedModes` on `ttyFd` and writes the emergency reset to `outFd`.
   TerminalSignals(int ttyFd, int outFd, const termios& savedModes);
   // Puts the previous handlers back and closes the pipe.
   ~TerminalSignals();
@@ -24,7 +30,7 @@ class TerminalSignals {
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-  // The bytes a fatal signal writes to the terminal (attributes off, cursor
+  // The bytes an ending or fatal signal writes to the terminal (attributes off, cursor
   // visible and of normal shape); up to 255 bytes are kept.
   void SetEmergencyReset(std::string_view bytes);
 

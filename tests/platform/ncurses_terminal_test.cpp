@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -300,18 +301,36 @@ TEST_F(NcursesTerminalTest, PaddingNeverReachesTheTerminal) {
   EXPECT_EQ(output.find("$<"), std::string::npos) << ::testing::PrintToString(output);
 }
 
-TEST_F(NcursesTerminalTest, EndingSignalsReachTheProgramAsItsExit) {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    Start();
-    raise(signal);
-    try {
-      terminal_->ReadKey(true);
-      ADD_FAILURE() << "no exit for signal " << signal;
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 128 + signal);
+TEST_F(NcursesTerminalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalRestored) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      NcursesTerminal terminal(slave_, slave_);
+      raise(signal);
+      _exit(0);  // only when the signal let the program go on
     }
-    terminal_.reset();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
+        << "signal " << signal << ", wait status " << status;
+    termios after{};
+    tcgetattr(slave_, &after);
+    EXPECT_EQ(after.c_lflag, originalModes_.c_lflag) << "signal " << signal;
   }
+}
+
+TEST_F(NcursesTerminalTest, ATerminalThatCannotAddressTheCursorIsRefused) {
+  testing::ScopedEnv term("TERM", "dumb");
+  try {
+    Start();
+    ADD_FAILURE() << "a dumb terminal was taken on";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "cannot drive a terminal of type dumb: it has no cursor addressing (cup)");
+  }
+  termios after{};
+  tcgetattr(slave_, &after);
+  EXPECT_EQ(after.c_lflag, originalModes_.c_lflag);
+  EXPECT_EQ(after.c_oflag, originalModes_.c_oflag);
 }
 
 TEST_F(NcursesTerminalTest, TheEndRestoresModesAndSignalHandlers) {

@@ -1,27 +1,36 @@
 // The report file on POSIX: the OS errors as the program's codes, the calls
-// failing on demand (full disk, I/O error, interrupted and short writes), and
-// the real file system in a temporary working directory: bytes unchanged, an
-// existing file emptied, a directory, a missing directory, a read-only file,
-// a directory without write permission, a full device, and whole reports.
+// failing on demand (full disk, I/O error, interrupted and short writes, a
+// failed flush or rename), and the real file system in a temporary working
+// directory: bytes unchanged, the previous report kept until the new one is
+// whole, a link, a directory, a missing directory, a FIFO and devices, a
+// read-only file, a folder without write permission, two writers at once, a
+// full disk and the file size limit.
 #include "platform/posix_file.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "console/fake_channel_devices.hpp"
 #include "platform/file_error_codes.hpp"
 #include "platform/system_channel_devices.hpp"
+#include "platform/terminal_signals.hpp"
 #include "report/ReportChannel.hpp"
 #include "report/WriteSessionReport.hpp"
 #include "report/report_fixture.hpp"
@@ -47,22 +56,43 @@ TEST(FileErrorCode, MapsSystemErrorsOntoTheProgramsCodes) {
     EXPECT_EQ(FileErrorCode(test.osError, test.existed), test.code) << "errno " << test.osError;
 }
 
-// System calls that fail as the test says.
+// System calls that fail as the test says, on a folder that holds at most
+// the report file and the temporary files made beside it.
 class FakeFileCalls : public FileCalls {
  public:
-  int openError = 0;
-  bool exists = false;
+  FileKind kind = FileKind::kMissing;  // what "TOLV.PRN" is
+  int statusError = 0;
+  int writableError = 0;
+  int createError = 0;
+  int takenNames = 0;                     // temporary names already in use
   int interruptions = 0;                  // EINTR answers before each success
   std::size_t chunk = 1 << 20;            // the most one write takes
   std::optional<std::size_t> writeLimit;  // bytes taken before writeError
   int writeError = ENOSPC;
+  int syncError = 0;
   int closeError = 0;
+  int renameError = 0;
   std::string written;
+  std::vector<std::string> created;  // temporary names, in order
+  std::vector<std::string> renamed;  // "from > to"
+  std::vector<std::string> unlinked;
+  int opensOfTheReport = 0;
   int closes = 0;
 
-  int Open(const char*, int, unsigned) override {
+  int Open(const char* path, int flags, unsigned) override {
+    if (std::string(path) == "TOLV.PRN") {
+      ++opensOfTheReport;
+      return -EACCES;
+    }
+    EXPECT_TRUE(flags & O_EXCL) << "a temporary file is always a new one";
     if (Interrupted()) return -EINTR;
-    return openError != 0 ? -openError : 3;
+    if (createError != 0) return -createError;
+    if (takenNames > 0) {
+      --takenNames;
+      return -EEXIST;
+    }
+    created.push_back(path);
+    return 3;
   }
   long Write(int, const char* data, std::size_t size) override {
     if (Interrupted()) return -EINTR;
@@ -71,11 +101,28 @@ class FakeFileCalls : public FileCalls {
     written.append(data, taken);
     return static_cast<long>(taken);
   }
+  int Sync(int) override { return syncError != 0 ? -syncError : 0; }
   int Close(int) override {
     ++closes;
     return closeError != 0 ? -closeError : 0;
   }
-  bool Exists(const char*) override { return exists; }
+  int Rename(const char* from, const char* to) override {
+    if (renameError != 0) return -renameError;
+    renamed.push_back(std::string(from) + " > " + to);
+    return 0;
+  }
+  int Unlink(const char* path) override {
+    unlinked.push_back(path);
+    return 0;
+  }
+  int ChangeMode(int, unsigned) override { return 0; }
+  int CheckWritable(const char*) override { return -writableError; }
+  int Status(const char*, FileStatus& status) override {
+    status = FileStatus{kind, 0644};
+    return -statusError;
+  }
+  std::string FinalTarget(const char* path) override { return path; }
+  long ProcessId() override { return 42; }
 
  private:
   int pending_ = 0;
@@ -89,46 +136,94 @@ class FakeFileCalls : public FileCalls {
   }
 };
 
-TEST(PosixFileCalls, FailedOpensAskWhetherTheFileExisted) {
-  FakeFileCalls calls;
-  calls.openError = EACCES;
-  calls.exists = true;
-  EXPECT_EQ(ErrorCodeOf([&] { OpenPosixFile("TOLV.PRN", calls); }), 75);
-  calls.exists = false;
-  EXPECT_EQ(ErrorCodeOf([&] { OpenPosixFile("TOLV.PRN", calls); }), 70);
-  calls.openError = ENOENT;
-  EXPECT_EQ(ErrorCodeOf([&] { OpenPosixFile("NO/TOLV.PRN", calls); }), 76);
+TEST(PosixFileCalls, WhatTheNameIsDecidesTheCodeBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    FileKind kind;
+    int statusError;
+    int writableError;
+    int createError;
+    int code;
+  };
+  const Case cases[] = {
+      {"a part of the path is a file", FileKind::kMissing, ENOTDIR, 0, 0, 76},
+      {"the folder is missing", FileKind::kMissing, 0, 0, ENOENT, 76},
+      {"a directory", FileKind::kDirectory, 0, 0, 0, 75},
+      {"a FIFO or a device", FileKind::kOther, 0, 0, 0, 75},
+      {"a read-only file", FileKind::kRegular, 0, EACCES, 0, 75},
+      {"a file on a read-only disk", FileKind::kRegular, 0, EROFS, 0, 70},
+      {"a program being run", FileKind::kRegular, 0, ETXTBSY, 0, 70},
+      {"a folder where nothing may be created", FileKind::kMissing, 0, 0, EACCES, 70},
+      {"a writable file in such a folder", FileKind::kRegular, 0, 0, EACCES, 70},
+      {"a read-only disk", FileKind::kMissing, 0, 0, EROFS, 70},
+      {"no room for another file", FileKind::kMissing, 0, 0, ENOSPC, 61},
+  };
+  for (const Case& test : cases) {
+    FakeFileCalls calls;
+    calls.kind = test.kind;
+    calls.statusError = test.statusError;
+    calls.writableError = test.writableError;
+    calls.createError = test.createError;
+    EXPECT_EQ(ErrorCodeOf([&] { OpenPosixFile("TOLV.PRN", calls); }), test.code) << test.what;
+    EXPECT_EQ(calls.opensOfTheReport, 0) << test.what << ": the report file itself is never opened";
+    EXPECT_TRUE(calls.renamed.empty()) << test.what;
+  }
 }
 
-TEST(PosixFileCalls, InterruptedAndShortWritesAreCarriedOn) {
+TEST(PosixFileCalls, TheReportIsWrittenBesideAndRenamedOverTheFileOnClose) {
   FakeFileCalls calls;
+  calls.kind = FileKind::kRegular;
+  calls.takenNames = 2;  // left over by an earlier run with the same process number
   calls.interruptions = 2;
   calls.chunk = 3;
   auto device = OpenPosixFile("TOLV.PRN", calls);
+  ASSERT_EQ(calls.created.size(), 1u);
+  const std::string temporary = calls.created[0];
+  EXPECT_EQ(temporary.rfind("TOLV.PRN.42-", 0), 0u) << temporary;
   device->Write("a report line\r\n");
+  EXPECT_TRUE(calls.renamed.empty()) << "nothing replaces the file before the close";
   device->Close();
   EXPECT_EQ(calls.written, "a report line\r\n");
+  EXPECT_EQ(calls.renamed, std::vector<std::string>{temporary + " > TOLV.PRN"});
+  EXPECT_TRUE(calls.unlinked.empty());
+  device.reset();
   EXPECT_EQ(calls.closes, 1);
 }
 
-TEST(PosixFileCalls, AFailingWriteOrCloseRaisesItsCode) {
-  const std::pair<int, int> writeCases[] = {{ENOSPC, 61}, {EDQUOT, 61}, {EIO, 72}, {EROFS, 70}, {EBADF, 57}};
-  for (const auto& [osError, code] : writeCases) {
+TEST(PosixFileCalls, AnyFailureOrAnAbandonedReportRemovesTheTemporaryFile) {
+  enum Stage { kWrite, kSync, kClose, kRename, kAbandon };
+  struct Case {
+    Stage stage;
+    int osError;
+    int code;
+  };
+  const Case cases[] = {
+      {kWrite, ENOSPC, 61}, {kWrite, EDQUOT, 61}, {kWrite, EIO, 72},     {kWrite, EROFS, 70},
+      {kWrite, EFBIG, 57},  {kSync, EIO, 72},     {kSync, ENOSPC, 61},   {kClose, EIO, 72},
+      {kClose, EDQUOT, 61}, {kRename, EBUSY, 70}, {kRename, EISDIR, 75}, {kRename, EIO, 72},
+      {kAbandon, 0, 0},
+  };
+  for (const Case& test : cases) {
     FakeFileCalls calls;
-    calls.writeLimit = 5;
-    calls.writeError = osError;
+    calls.kind = FileKind::kRegular;
     auto device = OpenPosixFile("TOLV.PRN", calls);
-    EXPECT_EQ(ErrorCodeOf([&] { device->Write("more than five bytes"); }), code) << "errno " << osError;
-    EXPECT_EQ(calls.written, "more ");
+    if (test.stage == kWrite) {
+      calls.writeLimit = 5;
+      calls.writeError = test.osError;
+    }
+    if (test.stage == kSync) calls.syncError = test.osError;
+    if (test.stage == kClose) calls.closeError = test.osError;
+    if (test.stage == kRename) calls.renameError = test.osError;
+    const int code = ErrorCodeOf([&] {
+      device->Write("more than five bytes");
+      if (test.stage != kAbandon) device->Close();
+    });
+    device.reset();  // as the channel drops it
+    EXPECT_EQ(code, test.code) << "stage " << test.stage << " errno " << test.osError;
+    EXPECT_TRUE(calls.renamed.empty()) << "stage " << test.stage;
+    EXPECT_EQ(calls.unlinked, calls.created) << "stage " << test.stage;
+    EXPECT_EQ(calls.closes, 1) << "stage " << test.stage << ": closed once, failed or not";
   }
-  FakeFileCalls calls;
-  calls.closeError = EIO;
-  auto device = OpenPosixFile("TOLV.PRN", calls);
-  EXPECT_EQ(ErrorCodeOf([&] { device->Close(); }), 72);
-  device.reset();
-  EXPECT_EQ(calls.closes, 1) << "a failed close is not repeated";
-  calls.closeError = EINTR;
-  EXPECT_EQ(ErrorCodeOf([&] { OpenPosixFile("TOLV.PRN", calls)->Close(); }), 0);
 }
 
 // A fresh working directory for each test, removed afterwards.
@@ -153,22 +248,53 @@ class PosixFileTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
+  // The names in the working directory, sorted.
+  static std::vector<std::string> Names(const fs::path& folder = ".") {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs `body` in a child process and answers its exit status, or 300 + n
+  // when signal n ended it. A child that hangs is ended by the alarm.
+  static int InChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      alarm(20);
+      _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 300 + WTERMSIG(status);
+  }
+
   // Runs `action` in a child process for which file permissions bind (as the
   // user nobody when the test runs as root) and answers the error code it
   // raised, or -1 when it raised none.
   static int ErrorCodeWithoutPrivileges(const std::function<void()>& action) {
-    pid_t pid = fork();
-    if (pid == 0) {
+    const int code = InChild([&] {
       constexpr uid_t kNobody = 65534;
       if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-        _exit(250);
-      int code = ErrorCodeOf(action);
-      _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 251;
+        return 250;
+      return ErrorCodeOf(action);
+    });
     return code == 0 ? -1 : code;
+  }
+
+  // Runs `body` in a child process with the working directory on a file
+  // system of one page (a private mount only the child sees), and answers
+  // its exit status; nullopt where the machine does not allow the mount.
+  static std::optional<int> OnATinyDisk(const std::function<int()>& body) {
+    fs::create_directory("disk");
+    const int status = InChild([&] {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("tolv", "disk", "tmpfs", 0, "size=4k") != 0 || chdir("disk") != 0)
+        return 250;
+      return body();
+    });
+    if (status == 250) return std::nullopt;
+    return status;
   }
 
   fs::path dir_;
@@ -185,21 +311,64 @@ TEST_F(PosixFileTest, EveryByteIsWrittenUnchangedAndClosingAddsNothing) {
   device->Write("\x0c\x1a\r\n");
   device->Close();
   EXPECT_EQ(Contents("TOLV.PRN"), bytes + "\x0c\x1a\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"TOLV.PRN"});
 }
 
-TEST_F(PosixFileTest, OpeningEmptiesAnExistingFileAtOnce) {
+TEST_F(PosixFileTest, ThePreviousReportStaysUntilTheNewOneIsClosedWhole) {
   std::ofstream("TOLV.PRN") << std::string(1000, 'x');
+  fs::permissions("TOLV.PRN", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   auto device = OpenPosixFile("TOLV.PRN");
-  EXPECT_EQ(fs::file_size("TOLV.PRN"), 0u);
   device->Write("new");
+  EXPECT_EQ(Contents("TOLV.PRN"), std::string(1000, 'x'));
   device->Close();
   EXPECT_EQ(Contents("TOLV.PRN"), "new");
+  EXPECT_EQ(fs::status("TOLV.PRN").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+      << "the report keeps the file's permissions";
+  // A report dropped before its close leaves nothing of itself.
+  OpenPosixFile("TOLV.PRN")->Write("cut");
+  EXPECT_EQ(Contents("TOLV.PRN"), "new");
+  EXPECT_EQ(Names(), std::vector<std::string>{"TOLV.PRN"});
+}
+
+TEST_F(PosixFileTest, ALinkedReportFileIsReplacedWhereTheLinkLeads) {
+  fs::create_directory("store");
+  std::ofstream("store/report") << "old";
+  fs::create_symlink("store/report", "TOLV.PRN");
+  auto device = OpenPosixFile("TOLV.PRN");
+  device->Write("new");
+  device->Close();
+  EXPECT_TRUE(fs::is_symlink("TOLV.PRN"));
+  EXPECT_EQ(Contents("store/report"), "new");
+  EXPECT_EQ(Names("store"), std::vector<std::string>{"report"});
 }
 
 TEST_F(PosixFileTest, ANameThatIsADirectoryOrUnderAMissingOneCannotBeOpened) {
   fs::create_directory("TOLV.PRN");
   EXPECT_EQ(ErrorCodeOf([] { OpenPosixFile("TOLV.PRN"); }), 75);
   EXPECT_EQ(ErrorCodeOf([] { OpenPosixFile("missing/TOLV.PRN"); }), 76);
+  EXPECT_EQ(Names(), std::vector<std::string>{"TOLV.PRN"});
+}
+
+TEST_F(PosixFileTest, AFifoOrADeviceIsRefusedWithoutWaitingOnIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a FIFO nobody reads", [] { ASSERT_EQ(mkfifo("TOLV.PRN", 0666), 0); }},
+      {"a link to the full device", [] { fs::create_symlink("/dev/full", "TOLV.PRN"); }},
+      {"a link to the null device", [] { fs::create_symlink("/dev/null", "TOLV.PRN"); }},
+  };
+  for (const Case& test : cases) {
+    test.make();
+    const fs::file_type before = fs::status("TOLV.PRN").type();
+    // A blocking open would hang the child until its alarm ends it.
+    EXPECT_EQ(InChild([] { return ErrorCodeOf([] { OpenPosixFile("TOLV.PRN"); }); }), 75) << test.what;
+    EXPECT_EQ(fs::status("TOLV.PRN").type(), before) << test.what;
+    EXPECT_EQ(Names(), std::vector<std::string>{"TOLV.PRN"}) << test.what;
+    fs::remove("TOLV.PRN");
+  }
 }
 
 TEST_F(PosixFileTest, AReadOnlyFileIsAnAccessError) {
@@ -211,19 +380,51 @@ TEST_F(PosixFileTest, AReadOnlyFileIsAnAccessError) {
   EXPECT_EQ(Contents("TOLV.PRN"), "kept");
 }
 
-TEST_F(PosixFileTest, ADirectoryWithoutWritePermissionRefusesANewFile) {
+TEST_F(PosixFileTest, AFolderWithoutWritePermissionTakesNoReport) {
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   EXPECT_EQ(ErrorCodeWithoutPrivileges([] { OpenPosixFile("TOLV.PRN"); }), 70);
   EXPECT_FALSE(fs::exists("TOLV.PRN"));
 }
 
-TEST_F(PosixFileTest, AFullDeviceFailsTheWriteWithDiskFull) {
-  // The full device answers every write with "no space left".
-  ASSERT_TRUE(fs::exists("/dev/full"));
-  fs::create_symlink("/dev/full", "TOLV.PRN");
-  auto device = OpenPosixFile("TOLV.PRN");
-  EXPECT_EQ(ErrorCodeOf([&] { device->Write("a line\r\n"); }), 61);
+TEST_F(PosixFileTest, TwoWritersAtOnceLeaveOneWholeReportAtEveryMoment) {
+  constexpr std::size_t kSize = 64 * 1024;
+  auto writer = [](char letter) {
+    return [letter] {
+      const std::string block(1024, letter);
+      for (int report = 0; report < 30; ++report) {
+        auto device = OpenPosixFile("TOLV.PRN");
+        for (std::size_t done = 0; done < kSize; done += block.size()) device->Write(block);
+        device->Close();
+      }
+      return 0;
+    };
+  };
+  pid_t writers[2];
+  int index = 0;
+  for (char letter : {'a', 'b'}) {
+    writers[index] = fork();
+    if (writers[index] == 0) _exit(ErrorCodeOf(writer(letter)));
+    ++index;
+  }
+  // Every look at the file while they write finds nothing yet, or one whole report.
+  int looks = 0, broken = 0, running = 2;
+  int statuses[2] = {-1, -1};
+  while (running > 0) {
+    if (fs::exists("TOLV.PRN")) {
+      const std::string seen = Contents("TOLV.PRN");
+      ++looks;
+      if (seen != std::string(kSize, 'a') && seen != std::string(kSize, 'b')) ++broken;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (statuses[i] < 0 && waitpid(writers[i], &statuses[i], WNOHANG) == writers[i]) --running;
+    }
+  }
+  for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(broken, 0) << "of " << looks << " looks";
+  const std::string last = Contents("TOLV.PRN");
+  EXPECT_TRUE(last == std::string(kSize, 'a') || last == std::string(kSize, 'b'));
+  EXPECT_EQ(Names(), std::vector<std::string>{"TOLV.PRN"});
 }
 
 // Whole reports through the console onto the real file system.
@@ -258,10 +459,38 @@ TEST_F(ReportFileTest, TheFileHoldsExactlyTheLastReport) {
   EXPECT_EQ(Contents("TOLV.PRN"), memory.FileBytes("TOLV.PRN"));
 }
 
-TEST_F(ReportFileTest, AReportOnAFullDeviceEndsWithDiskFullAndTheChannelClosed) {
-  fs::create_symlink("/dev/full", "TOLV.PRN");
-  EXPECT_EQ(ErrorCodeOf([&] { Report(SampleSession()); }), 61);
-  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+// The child's verdict on a report that failed: the code it raised when the
+// channel is closed, the previous report is there and nothing else is.
+int VerdictAfterAFailedReport(int code, const Console& console) {
+  if (console.channels().IsOpen(kReportChannel)) return 1;
+  std::ifstream in("TOLV.PRN");
+  std::string previous;
+  std::getline(in, previous);
+  if (previous != "previous report") return 2;
+  if (std::distance(fs::directory_iterator("."), fs::directory_iterator()) != 1) return 3;
+  return code;
+}
+
+TEST_F(ReportFileTest, AFullDiskEndsTheReportWithDiskFullAndKeepsThePreviousOne) {
+  std::optional<int> status = OnATinyDisk([&] {
+    std::ofstream("TOLV.PRN") << "previous report\n";
+    const int code = ErrorCodeOf([&] { Report(SampleSession()); });
+    return VerdictAfterAFailedReport(code, console);
+  });
+  if (!status) GTEST_SKIP() << "no private tmpfs mount allowed here";
+  EXPECT_EQ(*status, 61);
+}
+
+TEST_F(ReportFileTest, TheFileSizeLimitIsAWriteErrorAndNotTheEnd) {
+  std::ofstream("TOLV.PRN") << "previous report\n";
+  const int status = InChild([&] {
+    IgnoreWriteFailureSignals();
+    const rlimit limit{100, 100};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 250;
+    const int code = ErrorCodeOf([&] { Report(SampleSession()); });
+    return VerdictAfterAFailedReport(code, console);
+  });
+  EXPECT_EQ(status, 57) << "300 + n: signal n ended the report";
 }
 
 }  // namespace

@@ -1,15 +1,36 @@
-// The terminal decisions as tables: when colours are used, how each attribute
-// is shown in the three colour schemes, the cursor styles, and the notice for
-// a terminal too small for the screen.
+// The terminal decisions as tables: whether the program can draw on it at
+// all, when colours are used, how each attribute is shown in the three colour
+// schemes, the cursor styles, and the notice for a terminal too small for the
+// screen.
 #include "platform/terminal_capabilities.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace tolv {
 namespace {
+
+TEST(WhyNotDrivable, CursorAddressingOnADisplayIsNeeded) {
+  struct Case {
+    bool cursorAddressing;
+    bool hardcopy;
+    std::optional<std::string> reason;
+  };
+  const Case cases[] = {
+      {true, false, std::nullopt},
+      {false, false, "it has no cursor addressing (cup)"},
+      {true, true, "it prints on paper and cannot redraw"},
+      {false, true, "it prints on paper and cannot redraw"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WhyNotDrivable(c.cursorAddressing, c.hardcopy), c.reason)
+        << "cup " << c.cursorAddressing << " hc " << c.hardcopy;
+  }
+}
 
 TEST(WantColors, TheTerminalsColoursUnlessNoColorIsSet) {
   struct Case {
