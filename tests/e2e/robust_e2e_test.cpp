@@ -43,11 +43,12 @@ void ExpectModesRestored(const PtySession& tolv) {
   EXPECT_EQ(now.c_oflag, tolv.ModesBefore().c_oflag);
 }
 
-// Enter at the title and the six prompts, then waits for the output menu.
+// Enter at the title and the six prompts, then waits for the output menu: for
+// its text, not the bytes around it (a blank may go out in the colour before it).
 void SampleSessionToMenu(PtySession& tolv) {
   ASSERT_TRUE(tolv.WaitForOutput(kTitlePrompt));
   tolv.Type(std::string(7, '\r'));
-  ASSERT_TRUE(tolv.WaitForOutput(" print to file"));
+  ASSERT_TRUE(tolv.WaitForOutput("print to file"));
 }
 
 TEST(EndingSignals, AtAPromptEachRestoresTheTerminalAndExitsWith128PlusIt) {
