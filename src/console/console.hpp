@@ -59,6 +59,11 @@ class Console {
   // ---- Keyboard input -------------------------------------------------
   // Reads an edited line of up to 255 characters, echoing at the cursor.
   std::string ReadLine();
+  // ReadLine over a suggestion of `suggestionLength` characters shown from the
+  // cursor on: the first character typed blanks the suggestion's cells, so the
+  // screen shows only what is typed. What a reply of nothing stands for is the
+  // caller's business.
+  std::string ReadLineOver(std::size_t suggestionLength);
   // The waiting key as text (two characters, NUL and the scan code, for a key
   // without a character); empty when no key is waiting.
   std::string ReadKeyText();
@@ -159,6 +164,7 @@ class Console {
   void ApplyFitRule(std::size_t length);
   void SyncVisibleCursor();
   void EraseBehindCursor();
+  void BlankFromCursor(std::size_t count);
   std::optional<KeyEvent> NextFromTerminal(bool wait);
 
   Terminal& terminal_;
