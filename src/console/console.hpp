@@ -89,7 +89,9 @@ class Console {
   // Puts the visible cursor on a cell without changing where output goes.
   void PlaceCursor(int row, int column, int page);
   void SetCursorShape(std::uint16_t shape);
-  // The field editor's refusal sound.
+  // The field editor's refusal sound. It never keeps typed keys waiting: with
+  // a key already waiting it is put off until the keys run out, and refusals
+  // in a row while keys wait sound as one beep.
   void EditorBeep();
   // Ctrl+C reaches the program as an ordinary key, so there is no break
   // handler to silence; kept so the editor reads as it behaves.
@@ -182,6 +184,7 @@ class Console {
   Tones* tones_ = nullptr;
 
   std::optional<KeyEvent> waiting_;
+  bool beepOwed_ = false;
   std::uint8_t lastModifiers_ = 0;
   bool insertLock_ = false;
 };

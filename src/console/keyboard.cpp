@@ -75,6 +75,11 @@ std::optional<KeyEvent> Console::PeekKey() {
 
 KeyEvent Console::WaitForKey() {
   if (!waiting_) waiting_ = NextFromTerminal(false);
+  if (!waiting_ && beepOwed_) {
+    // The typed-ahead keys are used up: the beep they earned sounds now.
+    EditorBeep();
+    waiting_ = NextFromTerminal(false);
+  }
   if (!waiting_) {
     Present();
     waiting_ = NextFromTerminal(true);
