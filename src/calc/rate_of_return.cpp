@@ -18,7 +18,8 @@ DietzTerms ComputeDietzTerms(const AccountFigures& figures) {
   // Each term is summed exactly, so only a term that cannot be held fails: the
   // largest current value with a cent of redemptions and a negative
   // distribution has a numerator that fits, whatever order the sum took.
-  terms.numerator = CurrencyExactSum({figures.currentValue, halfRedemptions, figures.distributions}, {halfPurchases});
+  terms.numerator =
+      CurrencyExactSum({figures.currentValue, halfRedemptions, figures.distributions}, {halfPurchases});
   terms.denominator = CurrencyExactSum({figures.initialBalance, halfPurchases}, {halfRedemptions});
   return terms;
 }

@@ -337,7 +337,8 @@ KeyEvent AltKey(std::uint8_t ch) {
   if (ch == '\t') return ExtendedKey(scan::kTab, kModAlt);
   KeyEvent key = KeyForCharacter(ch);
   // Alt with the top row's 1 to = has its own codes, 0x78 to 0x83.
-  if (IsPrintableAscii(ch) && key.scan >= 0x02 && key.scan <= 0x0D) key.scan = static_cast<std::uint8_t>(key.scan + 0x76);
+  if (IsPrintableAscii(ch) && key.scan >= 0x02 && key.scan <= 0x0D)
+    key.scan = static_cast<std::uint8_t>(key.scan + 0x76);
   key.ch = 0;
   key.modifiers |= kModAlt;
   return key;

@@ -118,7 +118,8 @@ std::optional<KeyEvent> Console::NextFromTerminal(bool wait) {
 
 void Console::BlankFromCursor(std::size_t count) {
   if (CursorPending()) return;
-  const int last = std::min(kScreenColumns, column_ + static_cast<int>(std::min<std::size_t>(count, kScreenColumns)) - 1);
+  const int last =
+      std::min(kScreenColumns, column_ + static_cast<int>(std::min<std::size_t>(count, kScreenColumns)) - 1);
   for (int column = column_; column <= last; ++column) image_.At(row_, column) = Cell{' ', attribute_};
 }
 

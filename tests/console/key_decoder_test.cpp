@@ -209,7 +209,10 @@ const Case kCases[] = {
      "\x1b[M\xff\xc3\xa9"
      "a",
      {Key(0x1E, 'a')}},
-    {"X10 mouse report holding an Esc", "\x1b[M\x1b\x1b\x1b" "a", {Key(0x1E, 'a')}},
+    {"X10 mouse report holding an Esc",
+     "\x1b[M\x1b\x1b\x1b"
+     "a",
+     {Key(0x1E, 'a')}},
     {"X10 mouse report cut by the delay", "\x1b[M ", {}},
     {"SGR mouse press and release", "\x1b[<0;12;5M\x1b[<0;12;5ma", {Key(0x1E, 'a')}},
     // Damaged UTF-8 costs only its own bytes

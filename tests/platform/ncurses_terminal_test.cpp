@@ -256,7 +256,8 @@ TEST_F(NcursesTerminalTest, KeysAfterASequenceCutShortByAPauseAreReadAsTyped) {
     const std::optional<KeyEvent> first = terminal_->ReadKey(true);
     typist.join();
     ASSERT_EQ(first, (KeyEvent{0x02, '1', 0}));
-    for (KeyEvent key : {KeyEvent{0x03, '2', 0}, KeyEvent{0x04, '3', 0}, KeyEvent{0x05, '4', 0}, KeyEvent{0x1C, 13, 0}})
+    for (KeyEvent key :
+         {KeyEvent{0x03, '2', 0}, KeyEvent{0x04, '3', 0}, KeyEvent{0x05, '4', 0}, KeyEvent{0x1C, 13, 0}})
       EXPECT_EQ(terminal_->ReadKey(true), key);
   }
 }

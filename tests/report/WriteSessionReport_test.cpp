@@ -96,7 +96,8 @@ TEST_F(WriteSessionReportTest, AResultThatDoesNotExistReadsNaInItsFieldWithoutPe
     const std::vector<std::string> lines = ReportLines(bytes);
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[22], "                              Total percent profit >     " + std::string(c.profit));
-    EXPECT_EQ(lines[24], "                         Annualized percent profit >     " + std::string(c.annualized));
+    EXPECT_EQ(lines[24],
+              "                         Annualized percent profit >     " + std::string(c.annualized));
     // The end marker follows the last line as in every report.
     EXPECT_EQ(Visible(bytes.substr(bytes.size() - 5)), "<13><10><26><13><10>");
   }
