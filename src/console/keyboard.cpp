@@ -76,7 +76,9 @@ std::optional<KeyEvent> Console::PeekKey() {
 KeyEvent Console::WaitForKey() {
   if (!waiting_) waiting_ = NextFromTerminal(false);
   if (!waiting_ && beepOwed_) {
-    // The typed-ahead keys are used up: the beep they earned sounds now.
+    // The typed-ahead keys are used up: the beep they earned sounds now, with
+    // what they typed on the screen.
+    Present();
     EditorBeep();
     waiting_ = NextFromTerminal(false);
   }
