@@ -4,6 +4,7 @@
 
 #include "app/DrawStartScreen.hpp"
 #include "app/SelectDisplayMode.hpp"
+#include "calc/extended.hpp"
 #include "calc/rate_of_return.hpp"
 #include "console/write_formatted.hpp"
 #include "entry/EnterSession.hpp"
@@ -17,22 +18,26 @@ namespace {
 constexpr const char* kResultMask = "####.##";
 
 // The two result lines, in the colours the entry screen left in force. Both
-// labels are 19 characters, so the "=" signs and the numbers line up.
+// labels are 19 characters, so the "=" signs and the numbers line up; a figure
+// that does not exist reads "n/a" in the same field, with no "%".
 void ShowResults(ProgramState& state) {
   Console& console = state.console;
   console.MoveCursor(22, 5);
   console.WriteText("Percent Profit   = ");
-  WriteFormatted(console, kResultMask, state.figures.percentProfit);
-  console.WriteLine("%");
+  WriteFigure(console, kResultMask, state.figures.percentProfit, "%");
+  console.WriteLine();
   console.MoveCursor(23, 5);
   console.WriteText("    Annualized   = ");
-  WriteFormatted(console, kResultMask, state.figures.annualized);
-  console.WriteLine("%");
+  WriteFigure(console, kResultMask, state.figures.annualized, "%");
+  console.WriteLine();
 }
 
 }  // namespace
 
 void StartUp(ProgramState& state) {
+  // The arithmetic relies on rounding to nearest in extended precision, set
+  // once here for the whole run.
+  ResetRealEnvironment();
   state.figures = AccountFigures{};
   state.replyText.clear();
   state.defaultText.clear();

@@ -13,6 +13,9 @@ namespace {
 // The count's range as reals: [-2^63, 2^63).
 constexpr Extended kCountLimit = 0x1p63L;
 
+// Wide enough for a sum of a few counts: each term adds at most one bit.
+__extension__ typedef __int128 WideCount;
+
 }  // namespace
 
 Extended CurrencyToReal(Currency value) {
@@ -38,6 +41,14 @@ Currency CurrencySubtract(Currency a, Currency b) {
   Currency difference;
   if (__builtin_sub_overflow(a.count, b.count, &difference.count)) Raise(kErrOverflow);
   return difference;
+}
+
+Currency CurrencyExactSum(std::initializer_list<Currency> added, std::initializer_list<Currency> taken) {
+  WideCount sum = 0;
+  for (Currency term : added) sum += term.count;
+  for (Currency term : taken) sum -= term.count;
+  if (sum < INT64_MIN || sum > INT64_MAX) Raise(kErrOverflow);
+  return Currency{static_cast<std::int64_t>(sum)};
 }
 
 bool CurrencyIsZero(Currency value) { return value.count == 0; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "calc/extended.hpp"
@@ -30,6 +31,9 @@ Currency CurrencyFromText(std::string_view text);
 Currency CurrencyAdd(Currency a, Currency b);
 // a - b exactly; error 6 when the difference leaves the count's range.
 Currency CurrencySubtract(Currency a, Currency b);
+// The sum of `added` less the sum of `taken`, worked out exactly: error 6 only
+// when the result itself leaves the count's range, never for a partial sum.
+Currency CurrencyExactSum(std::initializer_list<Currency> added, std::initializer_list<Currency> taken);
 // True exactly when the count is 0.
 bool CurrencyIsZero(Currency value);
 

@@ -15,12 +15,12 @@ DietzTerms ComputeDietzTerms(const AccountFigures& figures) {
   const Currency halfPurchases = CurrencyHalf(figures.purchases);
   const Currency halfRedemptions = CurrencyHalf(figures.redemptions);
   DietzTerms terms;
-  // Left to right, as written in the comments of DietzTerms: with no purchases
-  // and redemptions the first overflow possible is current value + distributions.
+  // Each term is summed exactly, so only a term that cannot be held fails: the
+  // largest current value with a cent of redemptions and a negative
+  // distribution has a numerator that fits, whatever order the sum took.
   terms.numerator =
-      CurrencyAdd(CurrencyAdd(CurrencySubtract(figures.currentValue, halfPurchases), halfRedemptions),
-                  figures.distributions);
-  terms.denominator = CurrencyAdd(CurrencySubtract(halfPurchases, halfRedemptions), figures.initialBalance);
+      CurrencyExactSum({figures.currentValue, halfRedemptions, figures.distributions}, {halfPurchases});
+  terms.denominator = CurrencyExactSum({figures.initialBalance, halfPurchases}, {halfRedemptions});
   return terms;
 }
 
@@ -41,15 +41,21 @@ float AnnualizedRate(float percentProfit, std::int16_t monthsHeld) {
 
 void ComputeRateOfReturn(AccountFigures& figures) {
   const DietzTerms terms = ComputeDietzTerms(figures);
-  if (!CurrencyIsZero(terms.denominator)) {
-    const Extended a = CurrencyToReal(terms.numerator);
-    const Extended b = CurrencyToReal(terms.denominator);
-    Extended q = ExtendedDivide(a, b);
-    q = ExtendedSubtract(q, 1);
-    q = ExtendedMultiply(q, 100);
-    figures.percentProfit = ExtendedToSingle(q);
+  // The denominator is the average capital; with none, or less than none, there
+  // is no rate to give, and neither figure exists.
+  if (terms.denominator.count <= 0) {
+    figures.percentProfit.reset();
+    figures.annualized.reset();
+    return;
   }
-  figures.annualized = AnnualizedRate(figures.percentProfit, figures.monthsHeld);
+  const Extended a = CurrencyToReal(terms.numerator);
+  const Extended b = CurrencyToReal(terms.denominator);
+  Extended q = ExtendedDivide(a, b);
+  q = ExtendedSubtract(q, 1);
+  q = ExtendedMultiply(q, 100);
+  const float percentProfit = ExtendedToSingle(q);
+  figures.percentProfit = percentProfit;
+  figures.annualized = AnnualizedRate(percentProfit, figures.monthsHeld);
 }
 
 }  // namespace tolv

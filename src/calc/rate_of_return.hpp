@@ -19,13 +19,15 @@ struct DietzTerms {
 
 // Half of x, through the real conversions: CurrencyFromReal(CurrencyToReal(x) / 2).
 Currency CurrencyHalf(Currency x);
-// The two money terms of the figures; error 6 when a sum leaves the money range.
+// The two money terms of the figures, each summed exactly; error 6 when a term
+// leaves the money range.
 DietzTerms ComputeDietzTerms(const AccountFigures& figures);
 // The compound annual rate, in percent, of a period of `monthsHeld` months that
 // earned `percentProfit`; never fails (see the .cpp for the cases).
 float AnnualizedRate(float percentProfit, std::int16_t monthsHeld);
-// Sets percentProfit (kept as it is when the denominator is zero) and then
-// annualized; error 6 when a money sum overflows.
+// Sets percentProfit and annualized, or makes both no figure when the
+// denominator (the average capital) is zero or negative; error 6 when a money
+// term overflows.
 void ComputeRateOfReturn(AccountFigures& figures);
 
 }  // namespace tolv

@@ -28,11 +28,19 @@ void Console::PlaceCursor(int row, int column, int page) {
 void Console::SetCursorShape(std::uint16_t shape) { image_.cursorShape = shape; }
 
 void Console::EditorBeep() {
-  if (tones_) {
-    tones_->EditorBeep();
-  } else {
-    terminal_.Bell();
+  if (!tones_) {
+    terminal_.Bell();  // the bell costs no time
+    return;
   }
+  // The beep holds the program for its tenth of a second. Keys already typed
+  // must not wait behind it, so while one is waiting the beep is owed instead:
+  // however many are refused in a row, one beep sounds once they are used up.
+  if (PeekKey()) {
+    beepOwed_ = true;
+    return;
+  }
+  beepOwed_ = false;
+  tones_->EditorBeep();
 }
 
 void Console::PlayTone(int frequency, double ticks) {

@@ -59,6 +59,11 @@ class Console {
   // ---- Keyboard input -------------------------------------------------
   // Reads an edited line of up to 255 characters, echoing at the cursor.
   std::string ReadLine();
+  // ReadLine over a suggestion of `suggestionLength` characters shown from the
+  // cursor on: the first character typed blanks the suggestion's cells, so the
+  // screen shows only what is typed. What a reply of nothing stands for is the
+  // caller's business.
+  std::string ReadLineOver(std::size_t suggestionLength);
   // The waiting key as text (two characters, NUL and the scan code, for a key
   // without a character); empty when no key is waiting.
   std::string ReadKeyText();
@@ -84,7 +89,9 @@ class Console {
   // Puts the visible cursor on a cell without changing where output goes.
   void PlaceCursor(int row, int column, int page);
   void SetCursorShape(std::uint16_t shape);
-  // The field editor's refusal sound.
+  // The field editor's refusal sound. It never keeps typed keys waiting: with
+  // a key already waiting it is put off until the keys run out, and refusals
+  // in a row while keys wait sound as one beep.
   void EditorBeep();
   // Ctrl+C reaches the program as an ordinary key, so there is no break
   // handler to silence; kept so the editor reads as it behaves.
@@ -159,6 +166,7 @@ class Console {
   void ApplyFitRule(std::size_t length);
   void SyncVisibleCursor();
   void EraseBehindCursor();
+  void BlankFromCursor(std::size_t count);
   std::optional<KeyEvent> NextFromTerminal(bool wait);
 
   Terminal& terminal_;
@@ -176,6 +184,7 @@ class Console {
   Tones* tones_ = nullptr;
 
   std::optional<KeyEvent> waiting_;
+  bool beepOwed_ = false;
   std::uint8_t lastModifiers_ = 0;
   bool insertLock_ = false;
 };

@@ -72,7 +72,6 @@ KeyEvent ControlKey(std::uint8_t byte) {
       return {scan::kBackspace, 8, 0};
     case 9:
       return {scan::kTab, 9, 0};
-    case 10:
     case 13:
       return {scan::kEnter, 13, 0};
     case 27:
@@ -300,6 +299,13 @@ ScanResult ScanControlSequence(std::string_view bytes) {
 
 bool IsPrintableAscii(std::uint8_t b) { return b >= 0x20 && b <= 0x7E; }
 
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
+// string that runs to its terminator.
+bool IsStringIntroducer(std::uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
+
+// ESC [ M and the three bytes of button, column and row.
+constexpr std::size_t kMouseReportLength = 6;
+
 }  // namespace
 
 // ---- Key events -------------------------------------------------------------
@@ -327,14 +333,33 @@ KeyEvent ExtendedKey(std::uint8_t plainScan, std::uint8_t modifiers) {
 }
 
 KeyEvent AltKey(std::uint8_t ch) {
-  if (!IsPrintableAscii(ch)) return KeyForCharacter(ch);
+  if (ch >= 0x80) return KeyForCharacter(ch);
+  if (ch == '\t') return ExtendedKey(scan::kTab, kModAlt);
   KeyEvent key = KeyForCharacter(ch);
   // Alt with the top row's 1 to = has its own codes, 0x78 to 0x83.
-  if (key.scan >= 0x02 && key.scan <= 0x0D) key.scan = static_cast<std::uint8_t>(key.scan + 0x76);
+  if (IsPrintableAscii(ch) && key.scan >= 0x02 && key.scan <= 0x0D)
+    key.scan = static_cast<std::uint8_t>(key.scan + 0x76);
   key.ch = 0;
   key.modifiers |= kModAlt;
   return key;
 }
+
+namespace {
+
+// `key` as it comes with Alt held as well: Esc before a whole key sequence
+// (ESC ESC [ A) is how several terminals send Alt with that key.
+KeyEvent WithAlt(KeyEvent key) {
+  if (key.modifiers & kModAlt) return key;
+  if (key.ch != 0) return AltKey(key.ch);
+  for (const ExtendedRow& row : kExtendedKeys) {
+    if (key.scan == row.plain || key.scan == row.shift || key.scan == row.ctrl) {
+      return {row.alt, 0, static_cast<std::uint8_t>(key.modifiers | kModAlt)};
+    }
+  }
+  return {key.scan, 0, static_cast<std::uint8_t>(key.modifiers | kModAlt)};
+}
+
+}  // namespace
 
 // ---- The decoder ------------------------------------------------------------
 
@@ -369,26 +394,60 @@ std::vector<KeyEvent> KeyDecoder::Decode(bool final) {
   std::vector<KeyEvent> keys;
   std::string_view rest = pending_;
   while (!rest.empty()) {
-    if (skippingTail_) {
+    if (skipping_ == Skipping::kString) {
+      if (!SkipString(rest, final)) break;
+      continue;
+    }
+    if (skipping_ == Skipping::kControlTail) {
       const auto b = static_cast<std::uint8_t>(rest[0]);
       if (b >= 0x20 && b <= 0x7E) {
         rest.remove_prefix(1);
         // The final byte ends the swallowed sequence.
-        skippingTail_ = b <= 0x3F;
+        if (b > 0x3F) skipping_ = Skipping::kNone;
         continue;
       }
-      skippingTail_ = false;
+      skipping_ = Skipping::kNone;
     }
     const Match match = MatchFront(rest, final);
     if (match.outcome == Outcome::kNeedMore) break;
     if (match.outcome == Outcome::kKey) keys.push_back(match.key);
-    if (match.outcome == Outcome::kDropAndSkipTail) skippingTail_ = true;
+    if (match.outcome == Outcome::kDropAndSkipTail) skipping_ = Skipping::kControlTail;
+    if (match.outcome == Outcome::kDropAndSkipString) skipping_ = Skipping::kString;
     rest.remove_prefix(match.length);
   }
   pending_.erase(0, pending_.size() - rest.size());
-  // A pause ends any garbage sequence: what is typed after it is new input.
-  if (final) skippingTail_ = false;
+  // A pause ends any sequence or string still open: what is typed after it is
+  // new input.
+  if (final) {
+    skipping_ = Skipping::kNone;
+    pending_.clear();
+  }
   return keys;
+}
+
+// Swallows the string's bytes from the front of `rest` up to and with its
+// terminator: BEL, or ST (ESC \). An Esc followed by anything else ends the
+// string too, and stays to begin what follows. False when the bytes ran out
+// first (an Esc at the very end is kept until the next byte shows what it is).
+bool KeyDecoder::SkipString(std::string_view& rest, bool final) {
+  const std::size_t end = rest.find_first_of("\x07\x1b");
+  if (end == std::string_view::npos) {
+    rest = {};
+    return false;
+  }
+  if (rest[end] == '\x07') {
+    rest.remove_prefix(end + 1);
+    skipping_ = Skipping::kNone;
+    return true;
+  }
+  if (end + 1 == rest.size()) {
+    // The string's last byte before a pause is part of it, Esc or not.
+    rest.remove_prefix(final ? end + 1 : end);
+    return false;
+  }
+  rest.remove_prefix(rest[end + 1] == '\\' ? end + 2 : end);
+  skipping_ = Skipping::kNone;
+  return true;
 }
 
 KeyDecoder::Match KeyDecoder::MatchFront(std::string_view bytes, bool final) const {
@@ -418,6 +477,11 @@ KeyDecoder::Match KeyDecoder::MatchEscape(std::string_view bytes, bool final) co
   if (MatchTable(bytes, match) && !(final && match.outcome == Outcome::kNeedMore)) return match;
 
   const auto second = static_cast<std::uint8_t>(bytes[1]);
+  if (second == '[' && bytes.size() > 2 && bytes[2] == 'M') {
+    // A mouse report of the X10 protocol: ESC [ M and three bytes of any value.
+    if (bytes.size() >= kMouseReportLength) return {Outcome::kDrop, kMouseReportLength};
+    return final ? Match{Outcome::kDrop, bytes.size()} : Match{Outcome::kNeedMore};
+  }
   if (second == '[' || second == 'O') {
     ScanResult sequence = ScanControlSequence(bytes);
     switch (sequence.scan) {
@@ -434,10 +498,34 @@ KeyDecoder::Match KeyDecoder::MatchEscape(std::string_view bytes, bool final) co
     // Cut short by a pause or a byte that cannot belong to it: ESC [ or ESC O
     // alone was Alt with that key; a longer start is dropped.
     if (sequence.length > 2) return {Outcome::kDrop, sequence.length};
+    return {Outcome::kKey, 2, AltKey(second)};
   }
-  if (IsPrintableAscii(second)) return {Outcome::kKey, 2, AltKey(second)};
-  // Esc before another Esc, a control byte or a UTF-8 character is the Esc key.
-  return {Outcome::kKey, 1, escKey};
+  if (IsStringIntroducer(second)) {
+    // OSC, DCS, APC, PM and SOS run to their terminator; alone before a pause
+    // the introducer was Alt with its key.
+    if (bytes.size() > 2) return {Outcome::kDropAndSkipString, 2};
+    return final ? Match{Outcome::kKey, 2, AltKey(second)} : Match{Outcome::kNeedMore};
+  }
+  if (second == 0x1B) {
+    // Esc before a key sequence is that key with Alt; Esc Esc alone, or before
+    // a third Esc, is Alt+Esc.
+    if (bytes.size() == 2) return final ? Match{Outcome::kKey, 2, AltKey(0x1B)} : Match{Outcome::kNeedMore};
+    if (bytes[2] == kEscByte) return {Outcome::kKey, 2, AltKey(0x1B)};
+    Match inner = MatchEscape(bytes.substr(1), final);
+    if (inner.outcome == Outcome::kNeedMore) return inner;
+    inner.length += 1;
+    if (inner.outcome == Outcome::kKey) inner.key = WithAlt(inner.key);
+    return inner;
+  }
+  if (second >= 0x80) {
+    // Alt with a character of no key on the US keyboard: both go.
+    const Utf8Character utf8 = DecodeUtf8(bytes.substr(1));
+    if (utf8.status == Utf8Character::Status::kIncomplete && !final) return {Outcome::kNeedMore};
+    return {Outcome::kDrop, 1 + (utf8.status == Utf8Character::Status::kValid ? utf8.length : 1)};
+  }
+  // Any other byte straight after Esc, printable or a control code (Backspace,
+  // Enter and Tab among them), is that key with Alt held.
+  return {Outcome::kKey, 2, AltKey(second)};
 }
 
 // Looks `bytes` up in the sequence tables: true with a key when an entry is a

@@ -29,8 +29,9 @@ struct KeySequence {
 
 // The key event typing byte `ch` gives: printable ASCII with its US scan code
 // (Shift held for upper case and the shifted symbols), 127 and 8 Backspace,
-// CR and LF Enter, 9 Tab, 27 Esc, the other control bytes Ctrl with the letter
-// or symbol key, and 128 to 255 a character without a scan code.
+// CR Enter, 9 Tab, 27 Esc, the other control bytes (LF among them, as Ctrl+J)
+// Ctrl with the letter or symbol key, and 128 to 255 a character without a
+// scan code.
 KeyEvent KeyForCharacter(std::uint8_t ch);
 
 // The key event of an extended key (character 0) whose unmodified scan code is
@@ -38,9 +39,9 @@ KeyEvent KeyForCharacter(std::uint8_t ch);
 // Shift, Ctrl and Alt forms (Alt before Ctrl before Shift), e.g. Ctrl+Left 0x73.
 KeyEvent ExtendedKey(std::uint8_t plainScan, std::uint8_t modifiers = 0);
 
-// The key event of Alt with printable ASCII `ch`: character 0 and the key's scan
-// code (the top row's digits have scan codes of their own with Alt).
-// Other bytes give KeyForCharacter(ch) unchanged.
+// The key event of Alt with the key ASCII byte `ch` gives: character 0 and the
+// key's scan code, its Ctrl or Shift kept (the top row's digits and Tab have
+// codes of their own with Alt). Bytes from 128 give KeyForCharacter(ch).
 KeyEvent AltKey(std::uint8_t ch);
 
 class KeyDecoder {
@@ -59,11 +60,13 @@ class KeyDecoder {
   // back (a lone Esc becomes the Esc key) and returns the resulting keys.
   std::vector<KeyEvent> Timeout();
 
-  // True while bytes are kept back, waiting for more input or for Timeout.
-  bool Pending() const { return !pending_.empty(); }
+  // True while bytes are kept back, or a sequence or string is being
+  // swallowed, waiting for more input or for Timeout.
+  bool Pending() const { return !pending_.empty() || skipping_ != Skipping::kNone; }
 
  private:
-  enum class Outcome { kKey, kNeedMore, kDrop, kDropAndSkipTail };
+  enum class Outcome { kKey, kNeedMore, kDrop, kDropAndSkipTail, kDropAndSkipString };
+  enum class Skipping { kNone, kControlTail, kString };
   struct Match {
     Outcome outcome;
     std::size_t length = 0;
@@ -71,6 +74,7 @@ class KeyDecoder {
   };
 
   std::vector<KeyEvent> Decode(bool final);
+  bool SkipString(std::string_view& rest, bool final);
   Match MatchFront(std::string_view bytes, bool final) const;
   Match MatchEscape(std::string_view bytes, bool final) const;
   bool MatchTable(std::string_view bytes, Match& match) const;
@@ -81,9 +85,10 @@ class KeyDecoder {
   SequenceTable terminalSequences_;  // consulted before the built-in table
   std::size_t longest_ = 0;
   std::string pending_;
-  // After an overlong control sequence: its remaining parameter bytes and final
-  // byte are still to be swallowed.
-  bool skippingTail_ = false;
+  // kControlTail after an overlong control sequence: its remaining parameter
+  // bytes and final byte are still to be swallowed. kString inside a string:
+  // everything up to its terminator is.
+  Skipping skipping_ = Skipping::kNone;
 };
 
 }  // namespace tolv

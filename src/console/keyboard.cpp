@@ -2,6 +2,7 @@
 // key-event primitives (peek, take, shift state with the Insert lock) that the
 // field editor and the key reader use. Waiting always means a blocking read
 // from the terminal, after the screen has been brought up to date.
+#include <algorithm>
 #include <string>
 
 #include "console/console.hpp"
@@ -14,8 +15,11 @@ constexpr std::size_t kMaxLineLength = 255;
 
 }  // namespace
 
-std::string Console::ReadLine() {
+std::string Console::ReadLine() { return ReadLineOver(0); }
+
+std::string Console::ReadLineOver(std::size_t suggestionLength) {
   std::string text;
+  bool suggestionShown = suggestionLength > 0;
   for (;;) {
     // The cursor is shown only while the line reader waits for a key.
     SyncVisibleCursor();
@@ -34,6 +38,12 @@ std::string Console::ReadLine() {
       if (text.size() >= kMaxLineLength) {
         Beep();
       } else {
+        if (suggestionShown) {
+          // The first character typed takes the suggestion's place: its cells
+          // from the cursor on go blank, so only what is typed stays in view.
+          BlankFromCursor(suggestionLength);
+          suggestionShown = false;
+        }
         text += static_cast<char>(ch);
         PutChar(ch);
       }
@@ -65,6 +75,13 @@ std::optional<KeyEvent> Console::PeekKey() {
 
 KeyEvent Console::WaitForKey() {
   if (!waiting_) waiting_ = NextFromTerminal(false);
+  if (!waiting_ && beepOwed_) {
+    // The typed-ahead keys are used up: the beep they earned sounds now, with
+    // what they typed on the screen.
+    Present();
+    EditorBeep();
+    waiting_ = NextFromTerminal(false);
+  }
   if (!waiting_) {
     Present();
     waiting_ = NextFromTerminal(true);
@@ -99,6 +116,13 @@ std::optional<KeyEvent> Console::NextFromTerminal(bool wait) {
     if (key->scan == scan::kIns && key->ch == 0) insertLock_ = !insertLock_;
   }
   return key;
+}
+
+void Console::BlankFromCursor(std::size_t count) {
+  if (CursorPending()) return;
+  const int last =
+      std::min(kScreenColumns, column_ + static_cast<int>(std::min<std::size_t>(count, kScreenColumns)) - 1);
+  for (int column = column_; column <= last; ++column) image_.At(row_, column) = Cell{' ', attribute_};
 }
 
 void Console::EraseBehindCursor() {

@@ -2,6 +2,8 @@
 // from the formatting before anything is written.
 #include "console/write_formatted.hpp"
 
+#include <algorithm>
+
 #include "console/console.hpp"
 #include "console/number_format.hpp"
 
@@ -29,6 +31,31 @@ void WriteFormatted(Console& console, int channel, std::string_view mask, float 
 
 void WriteFormatted(Console& console, int channel, std::string_view mask, std::int16_t value) {
   console.WriteUnfitted(channel, FormatThroughMask(mask, value));
+}
+
+std::string NoFigureText(std::string_view mask) {
+  constexpr std::string_view kNoFigure = "n/a";
+  const std::size_t width = std::max(mask.size(), kNoFigure.size());
+  return std::string(width - kNoFigure.size(), ' ') + std::string(kNoFigure);
+}
+
+void WriteFigure(Console& console, std::string_view mask, std::optional<float> value, std::string_view unit) {
+  if (!value) {
+    console.WriteUnfitted(NoFigureText(mask));
+    return;
+  }
+  WriteFormatted(console, mask, *value);
+  console.WriteText(unit);
+}
+
+void WriteFigure(Console& console, int channel, std::string_view mask, std::optional<float> value,
+                 std::string_view unit) {
+  if (!value) {
+    console.WriteUnfitted(channel, NoFigureText(mask));
+    return;
+  }
+  WriteFormatted(console, channel, mask, *value);
+  console.WriteText(channel, unit);
 }
 
 }  // namespace tolv

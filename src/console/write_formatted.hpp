@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "calc/currency.hpp"
@@ -22,5 +24,16 @@ void WriteFormatted(Console& console, std::string_view mask, std::int16_t value)
 void WriteFormatted(Console& console, int channel, std::string_view mask, Currency value);
 void WriteFormatted(Console& console, int channel, std::string_view mask, float value);
 void WriteFormatted(Console& console, int channel, std::string_view mask, std::int16_t value);
+
+// What a figure that does not exist shows in a field of the mask's width: "n/a"
+// at the field's right end.
+std::string NoFigureText(std::string_view mask);
+
+// A result figure: FormatThroughMask(mask, *value) followed by `unit`, or, with
+// no figure, NoFigureText(mask) and no unit; no line end. The second form
+// writes on an open channel.
+void WriteFigure(Console& console, std::string_view mask, std::optional<float> value, std::string_view unit);
+void WriteFigure(Console& console, int channel, std::string_view mask, std::optional<float> value,
+                 std::string_view unit);
 
 }  // namespace tolv

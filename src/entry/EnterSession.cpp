@@ -105,9 +105,11 @@ void AskFigure(ProgramState& state, const Figure& figure) {
   WritePrompt(state, figure);
   IWHITE(console, state.colorMode);
   console.WriteText(state.defaultText);
-  // The reply is typed over the default, from the column after the ">".
+  // The reply is typed over the default, from the column after the ">"; the
+  // first character typed clears the default away, so the screen shows the
+  // figure that is used.
   console.MoveCursor(figure.promptRow, kPromptColumn + static_cast<int>(figure.promptText.size()));
-  state.replyText = console.ReadLine();
+  state.replyText = console.ReadLineOver(state.defaultText.size());
   CheckExitReply(state);
   if (figure.money != nullptr) {
     state.figures.*figure.money = CurrencyFromText(state.replyText);

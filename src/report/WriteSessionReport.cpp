@@ -3,6 +3,7 @@
 // oversized one only pushes the "%" after it. No line comes near column 80.
 #include "report/WriteSessionReport.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "console/write_formatted.hpp"
@@ -40,10 +41,11 @@ class ReportWriter {
     WriteFormatted(console_, kReportChannel, kMonthsMask, value);
     console_.WriteLine(kReportChannel);
   }
-  void Percent(std::string_view label, float value) {
+  // A figure that does not exist reads "n/a" in the figure's field, with no "%".
+  void Percent(std::string_view label, std::optional<float> value) {
     Label(5, label);
-    WriteFormatted(console_, kReportChannel, kPercentMask, value);
-    console_.WriteLine(kReportChannel, "%");
+    WriteFigure(console_, kReportChannel, kPercentMask, value, "%");
+    console_.WriteLine(kReportChannel);
   }
 
  private:

@@ -175,12 +175,26 @@ TEST(EnterSession, AMoneyReplyBeyondTheRangeEndsWithError6) {
   EXPECT_NE(ScreenDump(run.Shown()).find("Error 06 occurred"), std::string::npos);
 }
 
-TEST(EnterSession, TypingOverTheDefaultLeavesItsRestVisibleAndStoresTheReply) {
-  ProgramRun run;
-  run.terminal.Type("<Enter>5<Enter>");
-  ASSERT_FALSE(run.Run().has_value());
-  EXPECT_EQ(run.ShownRow(8, 62, 66), "5000 ");
-  EXPECT_EQ(run.state.figures.initialBalance.count, 5 * kUnit);
+// What stays on the screen is the figure that is used: a reply typed over the
+// default blanks the default's rest; an empty reply takes the default as shown.
+TEST(EnterSession, TypingOverTheDefaultShowsOnlyTheReplyThatIsStored) {
+  const struct {
+    const char* reply;
+    const char* shown;  // columns 62 to 66 of the first figure's row
+    std::int64_t stored;
+  } cases[] = {
+      {"5<Enter>", "5    ", 5 * kUnit},
+      {"<Enter>", "4000 ", 4000 * kUnit},
+      {"123456<Enter>", "12345", 123456 * kUnit},
+      {"<Bs>7.5<Enter>", "7.5  ", 75'000},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    run.terminal.Type(std::string("<Enter>") + c.reply);
+    ASSERT_FALSE(run.Run().has_value()) << c.reply;
+    EXPECT_EQ(run.ShownRow(8, 62, 66), c.shown) << c.reply;
+    EXPECT_EQ(run.state.figures.initialBalance.count, c.stored) << c.reply;
+  }
 }
 
 TEST(EnterSession, DefaultsOfTheNextPassAreThePlainFormsOfTheStoredFigures) {

@@ -1,6 +1,8 @@
 // The top of the program: the state start-up leaves, the session loop's pass
 // from the start screen to the results, the way to the next pass and the way
 // out from the results.
+#include <cfenv>
+#include <optional>
 #include <string>
 
 #include "app/session_fixture.hpp"
@@ -49,7 +51,36 @@ TEST(SessionLoop, TheResultLinesStandInTheirColumnsInBrightWhite) {
   for (int row : {22, 23})
     for (int column : {5, 22, 30, 31})
       EXPECT_EQ(AttributeAt(run.Shown(), row, column), 0x0F) << row << "," << column;
-  EXPECT_FLOAT_EQ(run.state.figures.percentProfit, 77.4193573f);
+  EXPECT_EQ(run.state.figures.percentProfit, 77.4193573f);
+}
+
+TEST(StartUp, PutsTheArithmeticBackToRoundingToNearest) {
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    ProgramRun run;
+    StartUp(run.state);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST) << mode;
+    // 1/3 rounded to single: to nearest it is just above the third.
+    volatile long double third = 1.0L / 3.0L;
+    EXPECT_EQ(static_cast<float>(third), 0.333333343f) << mode;
+  }
+  std::fesetround(FE_TONEAREST);  // whatever the outcome, the next tests start clean
+}
+
+// Without an average capital the result fields read n/a and no "%" follows;
+// a pass with figures before it leaves nothing of them behind.
+TEST(SessionLoop, ResultLinesShowNaWhenThereIsNoAverageCapital) {
+  const std::string noCapital = "<Enter>0<Enter>5<Enter>5<Enter>0<Enter>10<Enter>6<Enter>";
+  const std::string redeemedMore = "<Enter>0<Enter>1000<Enter>1200<Enter>0<Enter>50<Enter><Enter>";
+  for (const std::string& keys : {noCapital, redeemedMore, AcceptAllDefaults() + "c" + noCapital}) {
+    ProgramRun run;
+    run.terminal.Type(keys);
+    ASSERT_FALSE(run.Run().has_value()) << keys;
+    EXPECT_EQ(run.ShownRow(22, 5, 32), "Percent Profit   =     n/a  ") << keys;
+    EXPECT_EQ(run.ShownRow(23, 5, 32), "    Annualized   =     n/a  ") << keys;
+    EXPECT_EQ(run.state.figures.percentProfit, std::nullopt) << keys;
+    EXPECT_EQ(run.state.figures.annualized, std::nullopt) << keys;
+  }
 }
 
 TEST(SessionLoop, TheNextPassStartsOnAClearedScreenWithTheBanner) {

@@ -65,7 +65,8 @@ TEST(BadInput, HostileKeysEverywhereGetTheirUsualAnswersAndLeaveASoundScreen) {
   EXPECT_EQ(run.ShownRow(8, 62, 80), std::string(19, 'z'));
   EXPECT_EQ(run.ShownRow(11, 1, 76), std::string(76, 'z'));
   EXPECT_EQ(run.ShownRow(10, 7, 58), "Enter total PURCHASES of shares made during period >");
-  EXPECT_EQ(run.ShownRow(10, 59, 62), "1200");
+  // The reply typed over the default 1000 shows alone.
+  EXPECT_EQ(run.ShownRow(10, 59, 62), "12  ");
   EXPECT_EQ(run.ShownRow(22, 1, 22), "    Percent Profit   =");
 }
 

@@ -1,6 +1,6 @@
 // The rate-of-return calculation: the halving table, the simple Dietz terms,
-// the percent profit with its one rounding to single, the kept figure on a
-// zero denominator and the annualized compound rate.
+// the percent profit with its one rounding to single, no figure without an
+// average capital, and the annualized compound rate.
 #include "calc/rate_of_return.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "console/error.hpp"
 #include "support/error_code.hpp"
@@ -55,7 +56,7 @@ TEST(RateOfReturnTest, SampleSession) {
   EXPECT_EQ(terms.denominator, Units(3875));  // 4000 + 500 - 625
   ComputeRateOfReturn(figures);
   EXPECT_EQ(figures.percentProfit, 77.4193573f);
-  EXPECT_NEAR(figures.annualized, 114.78, 0.01);
+  EXPECT_NEAR(figures.annualized.value(), 114.78, 0.01);
   // The figures themselves are left as they were.
   EXPECT_EQ(figures.currentValue, Units(6675));
 }
@@ -73,9 +74,7 @@ TEST(RateOfReturnTest, PercentProfitTable) {
       {"flat market after a purchase", Figures(100, 50, 0, 0, 150), 0.0f},
       {"flat market after a redemption", Figures(100, 0, 50, 0, 50), 0.0f},
       {"distributions count as gain", Figures(1000, 0, 0, 100, 1000), 10.0f},
-      // A negative denominator enters the division unchanged: 500 / -1000.
-      {"negative denominator", Figures(-1000, 0, 0, 0, 500), -150.0f},
-      {"negative both", Figures(-1000, 0, 0, 0, -1100), 10.0f},
+      {"the smallest capital", Figures(1, 0, 0, 0, 3), 200.0f},
   };
   for (ProfitCase c : cases) {
     ComputeRateOfReturn(c.figures);
@@ -83,21 +82,48 @@ TEST(RateOfReturnTest, PercentProfitTable) {
   }
 }
 
-TEST(RateOfReturnTest, ZeroDenominatorKeepsThePreviousFigure) {
-  AccountFigures figures = Figures(0, 0, 0, 0, 500, 6);
+// With no average capital (the denominator 0 or below) neither figure exists,
+// whatever an earlier pass left in the record.
+TEST(RateOfReturnTest, NoAverageCapitalGivesNoFigure) {
+  const AccountFigures cases[] = {
+      Figures(0, 0, 0, 0, 500, 6),     // nothing invested
+      Figures(0, 5, 5, 0, 10, 6),      // bought and sold the same amount from nothing
+      Figures(0, 1000, 1200, 0, 50),   // redeemed more than was put in: -100
+      Figures(-1000, 0, 0, 0, 500),    // a negative start
+      Figures(-1000, 0, 0, 0, -1100),  // negative both: the quotient alone would look like a gain
+      Figures(0, 100, 100, 0, 7, 0),   // purchases and redemptions cancel; no period either
+  };
+  for (AccountFigures figures : cases) {
+    figures.percentProfit = 77.42f;
+    figures.annualized = 214.78f;
+    ComputeRateOfReturn(figures);
+    EXPECT_EQ(figures.percentProfit, std::nullopt) << ComputeDietzTerms(figures).denominator.count;
+    EXPECT_EQ(figures.annualized, std::nullopt) << ComputeDietzTerms(figures).denominator.count;
+  }
+  // A later pass with capital has its figures again.
+  AccountFigures figures = Figures(0, 5, 5, 0, 10, 6);
   ComputeRateOfReturn(figures);
-  EXPECT_EQ(figures.percentProfit, 0.0f);  // the first pass: nothing before it
-  EXPECT_EQ(figures.annualized, 0.0f);
-  figures.percentProfit = 12.5f;
+  figures.initialBalance = Units(1000);
+  figures.currentValue = Units(1210);
   ComputeRateOfReturn(figures);
-  EXPECT_EQ(figures.percentProfit, 12.5f);
-  // The annualized figure is derived again from the kept one: 1.125^2 - 1.
-  EXPECT_FLOAT_EQ(figures.annualized, 26.5625f);
-  // Purchases and redemptions that cancel in the denominator count as zero too.
-  AccountFigures cancelling = Figures(0, 100, 100, 0, 7);
-  cancelling.percentProfit = -3.0f;
-  ComputeRateOfReturn(cancelling);
-  EXPECT_EQ(cancelling.percentProfit, -3.0f);
+  EXPECT_EQ(figures.percentProfit, 21.0f);
+  ASSERT_TRUE(figures.annualized.has_value());
+  EXPECT_FLOAT_EQ(*figures.annualized, 46.41f);  // 1.21^2 - 1
+}
+
+TEST(RateOfReturnTest, TermsAreSummedExactly) {
+  // Largest current value, 0.02 redeemed (half of it back) and -0.02 received:
+  // current value + 0.01 leaves the range, the numerator itself does not.
+  AccountFigures figures = Figures(100, 0, 0, 0, 0);
+  figures.currentValue = Currency{INT64_MAX};
+  figures.redemptions = Currency{200};
+  figures.distributions = Currency{-200};
+  DietzTerms terms{};
+  EXPECT_EQ(ErrorCodeOf([&] { terms = ComputeDietzTerms(figures); }), 0);
+  EXPECT_EQ(terms.numerator.count, INT64_MAX - 100);
+  EXPECT_EQ(terms.denominator.count, 1'000'000 - 100);
+  EXPECT_EQ(ErrorCodeOf([&] { ComputeRateOfReturn(figures); }), 0);
+  EXPECT_TRUE(figures.percentProfit.has_value());
 }
 
 TEST(RateOfReturnTest, MoneyOverflowIsErrorSix) {
@@ -118,10 +144,10 @@ TEST(RateOfReturnTest, ExtremeQuotientsStillFitASingle) {
   figures.initialBalance = Currency{1};
   figures.currentValue = Currency{INT64_MAX};
   ComputeRateOfReturn(figures);
-  EXPECT_NEAR(figures.percentProfit, 9.223372e20f, 1e15f);
-  figures.initialBalance = Currency{-1};
+  EXPECT_NEAR(figures.percentProfit.value(), 9.223372e20f, 1e15f);
+  figures.currentValue = Currency{INT64_MIN};
   ComputeRateOfReturn(figures);
-  EXPECT_NEAR(figures.percentProfit, -9.223372e20f, 1e15f);
+  EXPECT_NEAR(figures.percentProfit.value(), -9.223372e20f, 1e15f);
 }
 
 struct AnnualCase {

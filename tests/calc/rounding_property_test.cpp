@@ -214,7 +214,8 @@ TEST(RoundingPropertyTest, PercentProfitMatchesTheExactModel) {
         figures.currentValue.count - halfPurchases + halfRedemptions + figures.distributions.count;
     const std::int64_t denominator = figures.initialBalance.count + halfPurchases - halfRedemptions;
     ComputeRateOfReturn(figures);
-    const float expected = denominator == 0 ? -1234.5f : PercentProfit(numerator, denominator);
+    const std::optional<float> expected =
+        denominator <= 0 ? std::nullopt : std::optional<float>(PercentProfit(numerator, denominator));
     ASSERT_EQ(figures.percentProfit, expected) << numerator << " / " << denominator;
   }
 }

@@ -41,6 +41,39 @@ TEST_F(KeyboardTest, TypingOverALongerTextLeavesItsRestVisible) {
   EXPECT_EQ(Row(8, 62, 65), "5000");
 }
 
+// Over a suggestion, the first character typed blanks the rest of it; keys
+// without a character and an empty reply leave it as it is.
+TEST_F(KeyboardTest, ReadLineOverASuggestionShowsOnlyWhatIsTyped) {
+  const struct {
+    const char* keys;
+    std::string text;
+    std::string shown;  // columns 62 to 66; the suggestion is 62 to 65
+  } cases[] = {
+      {"5<Enter>", "5", "5   *"},
+      {"<Enter>", "", "4000*"},
+      {"12345<Enter>", "12345", "12345"},
+      {"<F1><Bs><Left>7<Enter>", "7", "7   *"},
+  };
+  for (const auto& c : cases) {
+    console.MoveCursor(8, 62);
+    console.WriteText("4000*");
+    console.MoveCursor(8, 62);
+    terminal.Type(c.keys);
+    EXPECT_EQ(console.ReadLineOver(4), c.text) << c.keys;
+    EXPECT_EQ(Row(8, 62, 66), c.shown) << c.keys;
+  }
+  // A suggestion that runs to the row's end is blanked up to column 80 only.
+  console.MoveCursor(10, 1);
+  console.WriteText("X");
+  console.MoveCursor(9, 78);
+  console.WriteText("123");
+  console.MoveCursor(9, 78);
+  terminal.Type("4<Enter>");
+  EXPECT_EQ(console.ReadLineOver(5), "4");
+  EXPECT_EQ(Row(9, 78, 80), "4  ");
+  EXPECT_EQ(Row(10, 1, 1), "X");
+}
+
 struct LineCase {
   const char* name;
   const char* keys;

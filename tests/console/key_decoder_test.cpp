@@ -116,12 +116,23 @@ const Case kCases[] = {
     {"Backspace as DEL", "\x7f", {Key(0x0E, 8)}},
     {"Backspace as BS", "\x08", {Key(0x0E, 8)}},
     {"Enter as CR", "\r", {Key(0x1C, 13)}},
-    {"Enter as LF", "\n", {Key(0x1C, 13)}},
+    {"LF is Ctrl+J, not Enter", "\n", {Key(0x24, 10, kCtrl)}},
     {"Tab", "\t", {Key(0x0F, 9)}},
     // Esc and Alt
     {"lone Esc after the delay", "\x1b", {kEscKey}},
-    {"Esc Esc", "\x1b\x1b", {kEscKey, kEscKey}},
-    {"Esc before a control byte", "\x1b\x03", {kEscKey, Key(0x2E, 3, kCtrl)}},
+    {"Alt+Esc", "\x1b\x1b", {Key(0x01, 0, kAlt)}},
+    {"Alt+Esc then Esc", "\x1b\x1b\x1b", {Key(0x01, 0, kAlt), kEscKey}},
+    {"Alt+Ctrl+C", "\x1b\x03", {Key(0x2E, 0, kCtrl | kAlt)}},
+    {"Alt+Backspace as DEL", "\x1b\x7f", {Key(0x0E, 0, kAlt)}},
+    {"Alt+Backspace as BS", "\x1b\x08", {Key(0x0E, 0, kAlt)}},
+    {"Alt+Enter", "\x1b\r", {Key(0x1C, 0, kAlt)}},
+    {"Alt+Ctrl+J", "\x1b\n", {Key(0x24, 0, kCtrl | kAlt)}},
+    {"Alt+Tab", "\x1b\t", {Key(0xA5, 0, kAlt)}},
+    {"Alt+Up as Esc before its sequence", "\x1b\x1b[A", {Key(0x98, 0, kAlt)}},
+    {"Alt+F1 as Esc before its sequence", "\x1b\x1bOP", {Key(0x68, 0, kAlt)}},
+    {"Alt with a character of no key", "\x1b\xc3\xa9x", {Key(0x2D, 'x')}},
+    {"Alt+close bracket after the delay", "\x1b]", {Key(0x1B, 0, kAlt)}},
+    {"Alt+Shift+P after the delay", "\x1bP", {Key(0x19, 0, kAlt | kShift)}},
     {"Alt+x", "\x1bx", {Key(0x2D, 0, kAlt)}},
     {"Alt+Shift+X", "\x1bX", {Key(0x2D, 0, kAlt | kShift)}},
     {"Alt+c",
@@ -176,6 +187,34 @@ const Case kCases[] = {
     {"sequence cut by a control byte", "\x1b[12\x03", {Key(0x2E, 3, kCtrl)}},
     {"sequence cut by the delay", "\x1b[1;5", {}},
     {"overlong sequence", "\x1b[" + std::string(100, '1') + "~b", {Key(0x30, 'b')}},
+    // Strings run to their terminator, or to the delay, whatever they hold
+    {"OSC ended by BEL",
+     "\x1b]0;x\x07"
+     "a",
+     {Key(0x1E, 'a')}},
+    {"OSC ended by ST", "\x1b]0;title\x1b\\a", {Key(0x1E, 'a')}},
+    {"OSC holding control bytes",
+     "\x1b]52;c;\r\n\t\x7f\x03\x08\x07"
+     "a",
+     {Key(0x1E, 'a')}},
+    {"DCS", "\x1bP1$r0m\x1b\\a", {Key(0x1E, 'a')}},
+    {"APC", "\x1b_Gi=1;OK\x1b\\a", {Key(0x1E, 'a')}},
+    {"PM", "\x1b^private\x1b\\a", {Key(0x1E, 'a')}},
+    {"SOS", "\x1bXstart\x1b\\a", {Key(0x1E, 'a')}},
+    {"string cut by the delay", "\x1b]0;x", {}},
+    {"string ended by the next sequence", "\x1b]0;x\x1b[A", {Key(0x48)}},
+    // Mouse reports
+    {"X10 mouse report", "\x1b[M #!a", {Key(0x1E, 'a')}},
+    {"X10 mouse report with high bytes",
+     "\x1b[M\xff\xc3\xa9"
+     "a",
+     {Key(0x1E, 'a')}},
+    {"X10 mouse report holding an Esc",
+     "\x1b[M\x1b\x1b\x1b"
+     "a",
+     {Key(0x1E, 'a')}},
+    {"X10 mouse report cut by the delay", "\x1b[M ", {}},
+    {"SGR mouse press and release", "\x1b[<0;12;5M\x1b[<0;12;5ma", {Key(0x1E, 'a')}},
     // Damaged UTF-8 costs only its own bytes
     {"stray continuation",
      "\x80"
@@ -241,11 +280,18 @@ TEST(KeyDecoder, ASequenceSplitAcrossReadsNeedsNoDelay) {
   EXPECT_FALSE(decoder.Pending());
 }
 
-TEST(KeyDecoder, APauseEndsTheSwallowingOfAnOverlongSequence) {
-  KeyDecoder decoder;
-  EXPECT_TRUE(decoder.Feed("\x1b[" + std::string(40, '1')).empty());
-  decoder.Timeout();
-  EXPECT_EQ(decoder.Feed("1"), std::vector<KeyEvent>{Key(0x02, '1')});
+// Whatever is still being swallowed waits for the delay like a kept-back Esc,
+// so the reader asks for the timeout that ends it.
+TEST(KeyDecoder, AnOpenSequenceOrStringIsPendingUntilThePause) {
+  for (const std::string& start : {"\x1b[" + std::string(40, '1'), std::string("\x1b]0;title")}) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(decoder.Feed(start).empty());
+    EXPECT_TRUE(decoder.Pending());
+    EXPECT_TRUE(decoder.Timeout().empty());
+    EXPECT_FALSE(decoder.Pending());
+    EXPECT_EQ(decoder.Feed("1234\r"), (std::vector<KeyEvent>{Key(0x02, '1'), Key(0x03, '2'), Key(0x04, '3'),
+                                                             Key(0x05, '4'), Key(0x1C, 13)}));
+  }
 }
 
 TEST(KeyDecoder, TheTerminalsOwnKeyStringsAddToAndOverrideTheTable) {

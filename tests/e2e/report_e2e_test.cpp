@@ -46,6 +46,33 @@ TEST(ReportEndToEnd, FWritesTheReportFileAndTheMenuComesBack) {
   EXPECT_EQ(tolv.WaitForExit(), 0);
 }
 
+// Bought and sold the same amount from nothing: no average capital, so both
+// results read n/a, with no "%", on the screen and in the report file.
+TEST(ReportEndToEnd, NoAverageCapitalReadsNaOnScreenAndInTheReportFile) {
+  TmuxSession tolv({});
+  tolv.WaitForText("Enter session TITLE >");
+  tolv.Keys({"Enter"});
+  for (const char* reply : {"0", "5", "5", "0", "10", "6"}) {
+    tolv.Type(reply);
+    tolv.Keys({"Enter"});
+  }
+  PaneScreen screen = tolv.WaitForText("Press C to continue");
+  EXPECT_TRUE(Shows(screen, 22, 5, "Percent Profit   =     n/a ")) << screen.Text(22);
+  EXPECT_TRUE(Shows(screen, 23, 5, "    Annualized   =     n/a ")) << screen.Text(23);
+  tolv.Type("f");
+  tolv.WaitUntil([](const PaneScreen& s) { return s.Text(22).find("Percent") == std::string::npos; });
+  const std::string report = ReadFile(tolv.Workdir() / "TOLV.PRN");
+  EXPECT_NE(report.find("\r\n                              Total percent profit >         n/a\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\r\n                         Annualized percent profit >         n/a\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find('%'), std::string::npos);
+  tolv.Keys({"Escape"});
+  EXPECT_EQ(tolv.WaitForExit(), 0);
+}
+
 TEST(ReportEndToEnd, PPrintsOneRawJobOnAPrivateCupsServer) {
   if (auto why = testing::PrivateCupsServer::WhyUnavailable()) GTEST_SKIP() << *why;
   testing::PrivateCupsServer cups;

@@ -82,17 +82,28 @@ TEST_F(SessionEndToEnd, ASecondPassOffersThePreviousFigures) {
   EXPECT_TRUE(screen.Text(22).find("Percent") == std::string::npos);
 }
 
-TEST_F(SessionEndToEnd, ReadLineEchoesAndBackspaceBlanksOverTheDefault) {
+// The first character typed over a default blanks the rest of it; what stays
+// on the screen is the figure the results are computed with.
+TEST_F(SessionEndToEnd, AReplyTypedOverTheDefaultShowsAloneAndIsTheFigureUsed) {
   TmuxSession tolv({});
   tolv.WaitForText("Enter session TITLE >");
   tolv.Keys({"Enter"});
   tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 8, 62, "4000"); });
-  tolv.Type("12x");
-  PaneScreen screen = tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 8, 62, "12x0"); });
-  EXPECT_TRUE(Shows(screen, 8, 62, "12x0")) << screen.Text(8);
+  tolv.Keys({"Enter"});
+  tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 10, 59, "1000"); });
+  tolv.Type("5x");
+  PaneScreen screen = tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 10, 59, "5x  "); });
+  EXPECT_TRUE(Shows(screen, 10, 59, "5x  ")) << screen.Text(10);
   tolv.Keys({"BSpace"});
-  screen = tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 8, 62, "12 0"); });
-  EXPECT_TRUE(Shows(screen, 8, 62, "12 0")) << screen.Text(8);
+  screen = tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 10, 59, "5   "); });
+  EXPECT_TRUE(Shows(screen, 10, 59, "5   ")) << screen.Text(10);
+  for (int i = 0; i < 5; ++i) tolv.Keys({"Enter"});
+  screen = tolv.WaitForText("Press C to continue");
+  EXPECT_TRUE(Shows(screen, 10, 59, "5   ")) << screen.Text(10);
+  // (6675 - 2.50 + 625 + 75) / (4000 + 2.50 - 625) - 1 = 3995 / 3377.50
+  EXPECT_TRUE(Shows(screen, 22, 5, "Percent Profit   =  118.28%")) << screen.Text(22);
+  tolv.Keys({"F10"});
+  EXPECT_EQ(tolv.WaitForExit(), 0);
 }
 
 TEST_F(SessionEndToEnd, TheReplyEAtAPromptEndsWithDoneAndStatusZero) {

@@ -283,6 +283,29 @@ TEST_F(NcursesTerminalTest, ALoneEscIsTheEscKeyAfterTheDelay) {
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x01, 27, 0}));
 }
 
+// An overlong sequence, or an open string, cut short by a pause: the wait for
+// the next key ends it after the Esc delay, so the keys typed after the pause
+// are read as typed.
+TEST_F(NcursesTerminalTest, KeysAfterASequenceCutShortByAPauseAreReadAsTyped) {
+  Start();
+  for (const std::string& cut : {"\x1b[" + std::string(40, '1'), std::string("\x1b]0;title")}) {
+    Type("x" + cut);
+    EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x2D, 'x', 0}));
+    // The pause: the next keys come well after the Esc delay, while the
+    // terminal waits for them.
+    std::thread typist([this] {
+      std::this_thread::sleep_for(4 * kEscDelay);
+      Type("1234\r");
+    });
+    const std::optional<KeyEvent> first = terminal_->ReadKey(true);
+    typist.join();
+    ASSERT_EQ(first, (KeyEvent{0x02, '1', 0}));
+    for (KeyEvent key :
+         {KeyEvent{0x03, '2', 0}, KeyEvent{0x04, '3', 0}, KeyEvent{0x05, '4', 0}, KeyEvent{0x1C, 13, 0}})
+      EXPECT_EQ(terminal_->ReadKey(true), key);
+  }
+}
+
 TEST_F(NcursesTerminalTest, TheTerminfoKeyStringsAreUsed) {
   testing::ScopedEnv term("TERM", "linux");  // its back tab, ESC TAB, is known only from terminfo
   Start();

@@ -40,7 +40,7 @@ TEST_F(WriteSessionReportTest, NegativeFractionalAndOversizedFiguresToTheFile) {
 }
 
 TEST_F(WriteSessionReportTest, EveryReportKeepsItsColumns) {
-  for (const AccountFigures& figures : {SampleSession(), ExtremeSession()}) {
+  for (const AccountFigures& figures : {SampleSession(), ExtremeSession(), NoCapitalSession()}) {
     SCOPED_TRACE(figures.title);
     const std::vector<std::string> lines = ReportLines(Report(figures, 3));
     ASSERT_EQ(lines.size(), 25u);
@@ -78,6 +78,29 @@ TEST_F(WriteSessionReportTest, OversizedFiguresOnlyPushTheirPercentSign) {
   EXPECT_EQ(lines[17].substr(57), " -32768");
   EXPECT_EQ(lines[22].substr(57), "% 123.46E+06%");
   EXPECT_EQ(lines[24].substr(57), "  -0.50%");
+}
+
+TEST_F(WriteSessionReportTest, AResultThatDoesNotExistReadsNaInItsFieldWithoutPercentSign) {
+  AccountFigures onlyAnnualized = SampleSession();
+  onlyAnnualized.percentProfit.reset();
+  const struct {
+    AccountFigures figures;
+    const char* profit;
+    const char* annualized;
+  } cases[] = {
+      {NoCapitalSession(), "    n/a", "    n/a"},
+      {onlyAnnualized, "    n/a", " 114.78%"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = Report(c.figures, 3);
+    const std::vector<std::string> lines = ReportLines(bytes);
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[22], "                              Total percent profit >     " + std::string(c.profit));
+    EXPECT_EQ(lines[24],
+              "                         Annualized percent profit >     " + std::string(c.annualized));
+    // The end marker follows the last line as in every report.
+    EXPECT_EQ(Visible(bytes.substr(bytes.size() - 5)), "<13><10><26><13><10>");
+  }
 }
 
 TEST_F(WriteSessionReportTest, PrinterAndFileGetTheSameLinesAndTheirOwnEndMarker) {

@@ -1,6 +1,6 @@
 // A console with in-memory report devices and the program-wide state, for the
-// report and menu tests; the sample session's figures and a session whose
-// figures stretch every mask.
+// report and menu tests; the sample session's figures, a session whose
+// figures stretch every mask and one without results.
 #pragma once
 
 #include <string>
@@ -42,6 +42,19 @@ inline AccountFigures ExtremeSession() {
   figures.monthsHeld = -32768;
   figures.percentProfit = 123456789.0f;
   figures.annualized = -0.5f;
+  return figures;
+}
+
+// Bought and sold the same amount from nothing: no average capital, so neither
+// result exists.
+inline AccountFigures NoCapitalSession() {
+  AccountFigures figures;
+  figures.title = "No capital";
+  figures.purchases = Money(5'0000);
+  figures.redemptions = Money(5'0000);
+  figures.currentValue = Money(10'0000);
+  figures.monthsHeld = 6;
+  ComputeRateOfReturn(figures);
   return figures;
 }
 

@@ -4,10 +4,13 @@
 // EditField, the word moves, Ctrl+End and the options the title field leaves off.
 #include "screenlib/GETIN2.hpp"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "console/tones.hpp"
 #include "support/console_fixture.hpp"
+#include "support/recording_speaker.hpp"
 
 namespace tolv::testing {
 namespace {
@@ -614,6 +617,49 @@ TEST_F(FieldEditorTest, CtrlBreakBeepsWhenCtrlKeysDoNotEnd) {
   EXPECT_EQ(terminal.Bells(), 1);
   EXPECT_EQ(field.exitScanCode, 0x1C);
   EXPECT_EQ(field.resultText, std::string("xbc\0 ", 5));
+}
+
+// The editor's beep through the tone service, on a sound clock the test reads:
+// every pause the beeps make is time the program is held up.
+class FieldEditorBeepTest : public FieldEditorTest {
+ protected:
+  void SetUp() override { console.AttachTones(tones); }
+
+  std::size_t Beeps() const { return speaker.Commands(SpeakerCommand::kBeginSound).size(); }
+  SoundTime Held() const {
+    SoundTime held{0};
+    for (SoundTime pause : soundClock.pauses) held += pause;
+    return held;
+  }
+
+  RecordingSpeaker speaker;
+  ManualSoundClock soundClock;
+  Tones tones{speaker, soundClock};
+};
+
+TEST_F(FieldEditorBeepTest, APasteFarPastTheFieldIsNotHeldUpAndBeepsOnceAfterwards) {
+  terminal.Type(std::string(1000, 'x') + "<Enter>");
+  const Outcome out = Getin2(kTitle);
+  EXPECT_EQ(out.result, std::string(45, 'x'));
+  EXPECT_EQ(out.exitKey, 0x1C);
+  // 955 refusals, none of which kept the keys behind it waiting.
+  EXPECT_EQ(Held(), SoundTime{0});
+  EXPECT_EQ(Beeps(), 0u);
+  // Once the typed keys are used up, the beep they earned sounds, once.
+  terminal.TypeWhenWaiting("a");
+  EXPECT_EQ(console.WaitForKey(), Key(0x1E, 'a'));
+  EXPECT_EQ(Beeps(), 1u);
+  EXPECT_GT(Held(), SoundTime{0});
+  EXPECT_LE(Held(), std::chrono::milliseconds(100));
+}
+
+TEST_F(FieldEditorBeepTest, ARefusalWithNoKeyWaitingBeepsAtOnce) {
+  terminal.Type("<End>xx");  // the field is full: both are refused
+  EXPECT_THROW(Getin2("abc"), ScriptExhausted);
+  // The first beep waited for nothing: a key stood behind it. The second
+  // sounded before the editor waited for the key the script no longer had.
+  EXPECT_EQ(Beeps(), 1u);
+  EXPECT_GT(Held(), SoundTime{0});
 }
 
 }  // namespace
