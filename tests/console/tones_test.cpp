@@ -63,15 +63,17 @@ TEST_P(ToneRequestTest, OutOfRangeIsErrorFiveBeforeAnythingHappens) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ToneRequestTest,
-                         ::testing::Values(ToneRequest{440, -1, false}, ToneRequest{440, -0.001, false},
-                                           ToneRequest{440, 65536, false}, ToneRequest{440, 70000, false},
-                                           ToneRequest{440, 65535.99, true}, ToneRequest{440, 0.001, true},
-                                           ToneRequest{1, 1, false}, ToneRequest{36, 1, false},
-                                           ToneRequest{37, 1, true}, ToneRequest{-1, 1, false},
-                                           ToneRequest{-440, 1, false}, ToneRequest{32767, 1, true},
-                                           ToneRequest{32768, 1, false}, ToneRequest{0, 1, true},
-                                           ToneRequest{20, 0, false}, ToneRequest{440, 0, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToneRequestTest,
+    ::testing::Values(ToneRequest{440, -1, false}, ToneRequest{440, -0.001, false},
+                      ToneRequest{440, 65536, false}, ToneRequest{440, 70000, false},
+                      ToneRequest{440, 65535.99, true}, ToneRequest{440, 0.001, true},
+                      ToneRequest{1, 1, false}, ToneRequest{36, 1, false}, ToneRequest{37, 1, true},
+                      ToneRequest{-1, 1, false}, ToneRequest{-440, 1, false}, ToneRequest{32767, 1, true},
+                      ToneRequest{32768, 1, false}, ToneRequest{0, 1, true}, ToneRequest{440, 0, true},
+                      // No length stops the tone before any frequency is looked at.
+                      ToneRequest{20, 0, true}, ToneRequest{-440, 0, true}, ToneRequest{40000, 0, true},
+                      ToneRequest{20, -1, false}, ToneRequest{20, 65536, false}));
 
 // One PlayTone call of a sequence: the program's own time spent before it,
 // the request, and how long the call must keep its caller.
@@ -119,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneSequence{"zero ticks stops the tone at once and frees the next",
                                    {{0us, 440, 5, 0us}, {10000us, 440, 0, 0us}, {0us, 880, 1, 0us}},
                                    {{0us, 10000us, 2712}, {10000us, 10000us + kTick, 1356}}},
+                      ToneSequence{"zero ticks stops the tone whatever the frequency",
+                                   {{0us, 440, 5, 0us}, {10000us, 20, 0, 0us}, {5000us, -1, 0, 0us}},
+                                   {{0us, 10000us, 2712}}},
                       ToneSequence{"zero ticks with nothing sounding changes nothing",
                                    {{0us, 440, 1, 0us}, {60000us, 880, 0, 0us}},
                                    {{0us, kTick, 2712}}},
@@ -187,27 +192,47 @@ TEST_F(TonesTest, EditorBeepLeavesAConnectedSpeakerConnected) {
 // A clock whose pauses overshoot, as a busy machine's do.
 class LateClock : public ManualSoundClock {
  public:
-  void SleepUntil(SoundTime moment) override { ManualSoundClock::SleepUntil(moment + microseconds{700}); }
+  explicit LateClock(microseconds late = 700us) : late_(late) {}
+  void SleepUntil(SoundTime moment) override { ManualSoundClock::SleepUntil(moment + late_); }
+
+ private:
+  microseconds late_;
 };
 
-TEST(TonesTimelineTest, LateWakingDoesNotStretchWhatIsPlayed) {
+class LateWakingTest : public ::testing::TestWithParam<microseconds> {};
+
+TEST_P(LateWakingTest, StretchesNothingAndKeepsEveryMoment) {
   RecordingSpeaker speaker;
-  LateClock clock;
+  LateClock clock{GetParam()};
   Tones tones{speaker, clock};
   SoundTime start = clock.now;
 
   tones.EditorBeep();
+  tones.SpeakerOn();
+  tones.SetDivisor(2000);
+  tones.Hold(2000us);
+  tones.SetDivisor(1000);
+  tones.Hold(2000us);
+  tones.SpeakerOff();
   tones.PlayTone(440, 1);
   tones.PlayTone(880, 1);
+  tones.PlayTone(0, 1);
+  tones.PlayTone(660, 2);
 
-  std::vector<PlayedStretch> played = speaker.Played(start + microseconds{10'000'000});
-  ASSERT_EQ(played.size(), 4u);
-  EXPECT_EQ(played[0].to - played[0].from, 40500us);
-  EXPECT_EQ(played[1].to - played[1].from, 58500us);
-  // The second note waited for the first and follows it exactly.
-  EXPECT_EQ(played[3].from, played[2].to);
-  EXPECT_EQ(played[2].to - played[2].from, kTick);
+  // Every moment where it would be had the pauses ended on time.
+  EXPECT_EQ(speaker.Played(start + 10'000'000us),
+            (std::vector<PlayedStretch>{{start, start + 40500us, 1331},
+                                        {start + 40500us, start + 99000us, 1587},
+                                        {start + 99000us, start + 101000us, 2000},
+                                        {start + 101000us, start + 103000us, 1000},
+                                        {start + 103000us, start + 103000us + kTick, 2712},
+                                        {start + 103000us + kTick, start + 103000us + 2 * kTick, 1356},
+                                        {start + 103000us + 3 * kTick, start + 103000us + 5 * kTick, 1808}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, LateWakingTest,
+                         ::testing::Values(0us, 700us, 2000us, 20000us, 50000us, 80000us),
+                         [](const auto& info) { return std::to_string(info.param.count()) + "us"; });
 
 TEST(TonesTimelineTest, ThePausesOfTheProgramsOwnAreKept) {
   RecordingSpeaker speaker;

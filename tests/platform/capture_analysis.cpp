@@ -80,7 +80,8 @@ std::vector<SampleSpan> Sounds(const std::vector<std::int16_t>& samples, double 
 
 std::vector<double> ZeroCrossings(const std::vector<std::int16_t>& samples, SampleSpan span) {
   std::vector<double> crossings;
-  for (std::size_t i = span.begin + 1; i < span.end; ++i) {
+  const std::size_t end = std::min(span.end, samples.size());
+  for (std::size_t i = span.begin + 1; i < end; ++i) {
     double before = samples[i - 1];
     double after = samples[i];
     if ((before > 0 && after < 0) || (before < 0 && after > 0))
