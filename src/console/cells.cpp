@@ -1,6 +1,7 @@
 // The raw screen primitives of the field editor: cells written straight into
 // the model, the visible cursor placed and shaped apart from where console
-// output continues, and the editor's beep.
+// output continues, and the sounds, each after the screen is brought up to
+// date, since the program waits while they play.
 #include "console/console.hpp"
 
 namespace tolv {
@@ -28,6 +29,9 @@ void Console::PlaceCursor(int row, int column, int page) {
 void Console::SetCursorShape(std::uint16_t shape) { image_.cursorShape = shape; }
 
 void Console::EditorBeep() {
+  // The beep keeps the program a tenth of a second: the screen it answers is
+  // shown first.
+  Present();
   if (tones_) {
     tones_->EditorBeep();
   } else {
@@ -36,6 +40,8 @@ void Console::EditorBeep() {
 }
 
 void Console::PlayTone(int frequency, double ticks) {
+  // A tone may keep the program until the one before it has ended.
+  Present();
   if (tones_) {
     tones_->PlayTone(frequency, ticks);
   } else {
