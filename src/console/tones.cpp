@@ -15,8 +15,11 @@ namespace tolv {
 namespace {
 
 // Less than this between waking from a pause and the next command is the
-// caller computing its next step, which takes no time worth hearing.
-constexpr SoundTime kStraightAfter{1000};
+// caller computing its next step, which takes no time worth hearing, or the
+// caller's thread made to wait for a processor on a busy machine, which is
+// lateness like a late wake. The sound thread renders far enough behind the
+// clock to take commands this late; more is the caller's own time.
+constexpr SoundTime kStraightAfter{50000};
 
 // The editor beep's two tones go as its two busy waits, 9,216 and 13,312
 // counts, that is 9 : 13; a unit of 4.5 ms makes it about a tenth of a second.
@@ -111,7 +114,7 @@ void Tones::Hold(SoundTime length) { PauseUntil(NextMoment() + length); }
 SoundTime Tones::NextMoment() {
   // The caller's time is counted from where its last pause was meant to end:
   // what it did after waking counts, how late it woke does not, and a command
-  // sent straight after waking belongs exactly at the pause's end.
+  // sent soon after waking belongs exactly at the pause's end.
   SoundTime sinceWake = clock_.Now() - wokeAt_;
   if (sinceWake < kStraightAfter) sinceWake = SoundTime{0};
   lastMoment_ = std::max(pauseEnd_ + sinceWake, lastMoment_);

@@ -234,23 +234,34 @@ INSTANTIATE_TEST_SUITE_P(Table, LateWakingTest,
                          ::testing::Values(0us, 700us, 2000us, 20000us, 50000us, 80000us),
                          [](const auto& info) { return std::to_string(info.param.count()) + "us"; });
 
-TEST(TonesTimelineTest, ThePausesOfTheProgramsOwnAreKept) {
-  RecordingSpeaker speaker;
-  LateClock clock;
-  Tones tones{speaker, clock};
-  SoundTime start = clock.now;
+TEST(TonesTimelineTest, TimeSoonAfterAWakeIsLatenessAndLongerIsTheProgramsOwn) {
+  // After waking (late), the thread does not get to its next command for a
+  // while: kept from a processor, it loses up to 50 ms without a sound being
+  // stretched; beyond that the program was busy with something else, and the
+  // speaker sounded all along.
+  struct Case {
+    microseconds busy;
+    microseconds firstPitch;
+  };
+  for (Case c : {Case{0us, 2000us}, Case{5000us, 2000us}, Case{49000us, 2000us}, Case{80000us, 82000us}}) {
+    RecordingSpeaker speaker;
+    LateClock clock;
+    Tones tones{speaker, clock};
+    SoundTime start = clock.now;
 
-  tones.SpeakerOn();
-  tones.SetDivisor(2000);
-  tones.Hold(2000us);
-  clock.Advance(5000us);  // after waking (late), the program works 5 ms
-  tones.SetDivisor(1000);
-  tones.Hold(2000us);
-  tones.SpeakerOff();
+    tones.SpeakerOn();
+    tones.SetDivisor(2000);
+    tones.Hold(2000us);
+    clock.Advance(c.busy);
+    tones.SetDivisor(1000);
+    tones.Hold(2000us);
+    tones.SpeakerOff();
 
-  EXPECT_EQ(
-      speaker.Played(start + 1'000'000us),
-      (std::vector<PlayedStretch>{{start, start + 7000us, 2000}, {start + 7000us, start + 9000us, 1000}}));
+    EXPECT_EQ(speaker.Played(start + 1'000'000us),
+              (std::vector<PlayedStretch>{{start, start + c.firstPitch, 2000},
+                                          {start + c.firstPitch, start + c.firstPitch + 2000us, 1000}}))
+        << c.busy.count() << " us";
+  }
 }
 
 TEST_F(TonesTest, EveryPauseAnnouncesTheMomentOfTheNextCommand) {

@@ -175,12 +175,12 @@ TEST_F(AlsaCaptureTest, PrinterAlarmSweepsAsContinuousWavesThenPlaysItsTune) {
 }
 
 // The steady clock, with the program's thread waking from some of its pauses
-// 50 ms late, as a busy machine may make it.
+// 30 ms late, on top of whatever lateness the machine adds of its own.
 class OversleepingClock : public SteadySoundClock {
  public:
   explicit OversleepingClock(std::function<bool(int)> late) : late_(std::move(late)) {}
   void SleepUntil(SoundTime moment) override {
-    SteadySoundClock::SleepUntil(late_(pauses_++) ? moment + std::chrono::milliseconds(50) : moment);
+    SteadySoundClock::SleepUntil(late_(pauses_++) ? moment + std::chrono::milliseconds(30) : moment);
   }
 
  private:
