@@ -21,7 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string& ScriptPath() {
+  // The build names the script; __FILE__ may be relative to the build folder
+  // (a compiler cache rewrites it so), which is not where the tests run.
+#ifdef TOLV_CUPS_SCRIPT
+  static const std::string path = TOLV_CUPS_SCRIPT;
+#else
   static const std::string path = (fs::path(__FILE__).parent_path() / "cups_private.sh").string();
+#endif
   return path;
 }
 
