@@ -22,7 +22,9 @@ constexpr std::int16_t kAmplitude = 6000;
 // thread writes between wakes; the rest of it is room for a late thread.
 constexpr unsigned kDeviceLatencyMicroseconds = 50000;
 // Periods of silence written ahead when the device (re)starts: the time the
-// sound thread may oversleep before the device runs dry.
+// sound thread may oversleep before the device runs dry. With what one wake
+// writes it stays under the timeline's tail of silence (WavePacing), so a
+// restart drops nothing but silence.
 constexpr std::size_t kCushionPeriods = 2;
 
 WavePacing Pacing() {

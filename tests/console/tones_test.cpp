@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneSequence{"fractional ticks",
                                    {{0us, 440, 0.5, 0us}, {0us, 440, 2.25, 27473us}},
                                    {{0us, 27473us, 2712}, {27473us, 27473us + 123626us, 2712}}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& instance) {
+      std::string name = instance.param.name;
       for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
@@ -232,7 +232,7 @@ TEST_P(LateWakingTest, StretchesNothingAndKeepsEveryMoment) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LateWakingTest,
                          ::testing::Values(0us, 700us, 2000us, 20000us, 50000us, 80000us),
-                         [](const auto& info) { return std::to_string(info.param.count()) + "us"; });
+                         [](const auto& instance) { return std::to_string(instance.param.count()) + "us"; });
 
 TEST(TonesTimelineTest, TimeSoonAfterAWakeIsLatenessAndLongerIsTheProgramsOwn) {
   // After waking (late), the thread does not get to its next command for a

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         {{100, 300}, {700, 900}}},
         LateCommandCase{"a_pitch_change_alone_makes_no_sound", {{kDivisor, 100, 2712}}, 0, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SquareWaveTest, APitchChangeBendsTheRunningWaveInsteadOfRestartingIt) {
   // 100 Hz is 441 samples a period. At sample 100, 0.2268 of a cycle in, the
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "single_pauses_50ms",
                           [](int n) { return n == 1 || n == 2 || n == 231 || n == 233 ? 50ms : 0ms; }},
                       LateWakeCase{"alternating_0_and_50ms", [](int n) { return n % 2 == 0 ? 50ms : 0ms; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(WaveTimelineTest, AWakeLaterThanTheTimelineCanWaitDelaysTheRestButCutsNothing) {
   // The wait at the end of the sweeps (the 230th pause) is 90 ms late. The
