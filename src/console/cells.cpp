@@ -1,6 +1,7 @@
 // The raw screen primitives of the field editor: cells written straight into
 // the model, the visible cursor placed and shaped apart from where console
-// output continues, and the editor's beep.
+// output continues, and the sounds, each after the screen is brought up to
+// date, since the program waits while they play.
 #include "console/console.hpp"
 
 namespace tolv {
@@ -32,18 +33,22 @@ void Console::EditorBeep() {
     terminal_.Bell();  // the bell costs no time
     return;
   }
-  // The beep holds the program for its tenth of a second. Keys already typed
-  // must not wait behind it, so while one is waiting the beep is owed instead:
-  // however many are refused in a row, one beep sounds once they are used up.
+  // Keys already typed must not wait behind the beep's tenth of a second, so
+  // while one is waiting the beep is owed instead: however many are refused in
+  // a row, one beep sounds once they are used up.
   if (PeekKey()) {
     beepOwed_ = true;
     return;
   }
   beepOwed_ = false;
+  // The beep holds the program: the screen it answers is shown first.
+  Present();
   tones_->EditorBeep();
 }
 
 void Console::PlayTone(int frequency, double ticks) {
+  // A tone may keep the program until the one before it has ended.
+  Present();
   if (tones_) {
     tones_->PlayTone(frequency, ticks);
   } else {

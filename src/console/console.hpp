@@ -3,7 +3,8 @@
 // editor works with; the numbered output channels; the system texts and the
 // two ways the program ends.
 // The cell model changes in memory only; the terminal is brought up to date
-// when the program waits for a key and once at the end.
+// before every wait (for a key, a sound, the printer, a channel's device) and
+// once at the end.
 #pragma once
 
 #include <cstdint>

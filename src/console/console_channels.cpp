@@ -1,16 +1,27 @@
 // The console's channel operations: thin forwards to the channel table, which
-// holds the rules (counter, width, fit rule, error codes).
+// holds the rules (counter, width, fit rule, error codes). Opening and closing
+// wait on a device (a print job is created, then handed over), so the screen
+// is brought up to date before them.
 #include "console/console.hpp"
 
 namespace tolv {
 
-void Console::OpenChannel(std::string_view name, int channel) { channels_.Open(name, channel); }
+void Console::OpenChannel(std::string_view name, int channel) {
+  Present();
+  channels_.Open(name, channel);
+}
 
 void Console::SetChannelWidth(int channel, int width) { channels_.SetWidth(channel, width); }
 
-void Console::CloseChannel(int channel) { channels_.Close(channel); }
+void Console::CloseChannel(int channel) {
+  if (channels_.IsOpen(channel)) Present();
+  channels_.Close(channel);
+}
 
-void Console::CloseAllChannels() { channels_.CloseAll(); }
+void Console::CloseAllChannels() {
+  Present();
+  channels_.CloseAll();
+}
 
 void Console::WriteText(int channel, std::string_view text) { channels_.WriteText(channel, text); }
 

@@ -15,8 +15,11 @@ namespace tolv {
 namespace {
 
 // Less than this between waking from a pause and the next command is the
-// caller computing its next step, which takes no time worth hearing.
-constexpr SoundTime kStraightAfter{1000};
+// caller computing its next step, which takes no time worth hearing, or the
+// caller's thread made to wait for a processor on a busy machine, which is
+// lateness like a late wake. The sound thread renders far enough behind the
+// clock to take commands this late; more is the caller's own time.
+constexpr SoundTime kStraightAfter{50000};
 
 // The editor beep's two tones go as its two busy waits, 9,216 and 13,312
 // counts, that is 9 : 13; a unit of 4.5 ms makes it about a tenth of a second.
@@ -40,25 +43,32 @@ std::uint16_t DivisorOfFrequency(double frequency) {
 SoundTime TicksToTime(double ticks) { return SoundTime{std::llround(ticks * 1e6 / kTicksPerSecond)}; }
 
 void CheckToneRequest(int frequency, double ticks) {
-  bool lengthOk = ticks >= 0 && ticks < 65536;
-  bool frequencyOk = frequency == 0 || (frequency >= 37 && frequency <= 32767);
-  if (!lengthOk || !frequencyOk) Raise(kErrOutOfRange);
+  if (!(ticks >= 0 && ticks < 65536)) Raise(kErrOutOfRange);
+  // No length only stops the sounding tone: its frequency is never used.
+  if (ticks == 0) return;
+  if (frequency != 0 && (frequency < 37 || frequency > 32767)) Raise(kErrOutOfRange);
 }
 
 Tones::Tones(Speaker& speaker, SoundClock& clock) : speaker_(speaker), clock_(clock) {}
 
 void Tones::PlayTone(int frequency, double ticks) {
   CheckToneRequest(frequency, ticks);
+  // The tone before is compared on the timeline, not the clock: a caller
+  // that woke late is behind the clock, and its tone must still follow the
+  // one before, not start over it.
+  SoundTime start = NextMoment();
   if (ticks == 0) {
-    if (clock_.Now() < toneEnd_) {
-      speaker_.GateOff(NextMoment());
-      toneEnd_ = lastMoment_;
+    if (start < toneEnd_) {
+      speaker_.GateOff(start);
+      toneEnd_ = start;
     }
     return;
   }
   // Waiting for the tone before makes the new one follow it without a gap.
-  if (clock_.Now() < toneEnd_) PauseUntil(toneEnd_);
-  SoundTime start = NextMoment();
+  if (start < toneEnd_) {
+    PauseUntil(toneEnd_);
+    start = NextMoment();
+  }
   SoundTime length = TicksToTime(ticks);
   if (frequency != 0) {
     Sound tone(*this);
@@ -68,9 +78,10 @@ void Tones::PlayTone(int frequency, double ticks) {
 }
 
 void Tones::Stop() {
-  if (clock_.Now() < toneEnd_ || gateOn_) {
-    speaker_.GateOff(NextMoment());
-    toneEnd_ = std::min(toneEnd_, lastMoment_);
+  SoundTime now = NextMoment();
+  if (now < toneEnd_ || gateOn_) {
+    speaker_.GateOff(now);
+    toneEnd_ = std::min(toneEnd_, now);
   }
   gateOn_ = false;
 }
@@ -103,7 +114,7 @@ void Tones::Hold(SoundTime length) { PauseUntil(NextMoment() + length); }
 SoundTime Tones::NextMoment() {
   // The caller's time is counted from where its last pause was meant to end:
   // what it did after waking counts, how late it woke does not, and a command
-  // sent straight after waking belongs exactly at the pause's end.
+  // sent soon after waking belongs exactly at the pause's end.
   SoundTime sinceWake = clock_.Now() - wokeAt_;
   if (sinceWake < kStraightAfter) sinceWake = SoundTime{0};
   lastMoment_ = std::max(pauseEnd_ + sinceWake, lastMoment_);

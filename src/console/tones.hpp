@@ -23,7 +23,9 @@ std::uint16_t DivisorOfFrequency(double frequency);
 SoundTime TicksToTime(double ticks);
 
 // Raises error 5 unless PlayTone accepts the request: a length from 0 up to
-// (not including) 65,536 ticks and a frequency of 0 or 37 to 32,767 Hz.
+// (not including) 65,536 ticks, checked first; then, for any length but 0
+// (which stops the sounding tone whatever the frequency), a frequency of 0 or
+// 37 to 32,767 Hz.
 void CheckToneRequest(int frequency, double ticks);
 
 class Tones {
@@ -35,8 +37,9 @@ class Tones {
 
   // Waits until the tone started before has ended, then starts `frequency` Hz
   // for `ticks` clock ticks and returns while it sounds; 0 Hz is silence for
-  // that long, 0 ticks stops the sounding tone at once. Error 5 as
-  // CheckToneRequest says, before anything is played or waited for.
+  // that long, 0 ticks stops the sounding tone at once and does nothing
+  // else. Error 5 as CheckToneRequest says, before anything is played or
+  // waited for.
   void PlayTone(int frequency, double ticks);
   // Silences whatever sounds, at once (the program's end).
   void Stop();

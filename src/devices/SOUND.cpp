@@ -62,6 +62,9 @@ void SetSpeakerFrequency(Console& console, const float& frequency) {
 }
 
 void PrinterAlarm(Console& console) {
+  // The alarm keeps the program for a second: what it is about is on the
+  // screen before it starts.
+  console.Present();
   if (Tones* tones = console.tones()) {
     PrinterAlarm(*tones);
   } else {

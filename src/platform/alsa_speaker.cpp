@@ -1,6 +1,6 @@
-// The ALSA speaker: the device wrapper (never blocking, small buffers, a
-// cushion of silence against underruns) and the thread that paces the square
-// wave by the steady clock.
+// The ALSA speaker: the device wrapper (never blocking, a buffer that rides
+// out a late sound thread, a cushion of silence against underruns) and the
+// thread that writes the wave timeline as the steady clock makes it due.
 #include "platform/alsa_speaker.hpp"
 
 #include <alsa/asoundlib.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "platform/steady_sound_clock.hpp"
 
@@ -17,19 +18,22 @@ namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr std::int16_t kAmplitude = 6000;
-// The device's own buffering: a pitch change is heard within about this.
-constexpr unsigned kDeviceLatencyMicroseconds = 10000;
-// How far the rendering stays behind the clock, so that a command sent a
-// little after its moment still lands on its sample.
-constexpr SoundTime kRenderLag{4000};
-// How long the rendering waits at a moment the sender announced for its next
-// command; a thread woken this late from a pause is not expected.
-constexpr SoundTime kAwaitPatience{40000};
-// Silence rendered after a sound before the device is let go idle; it also
-// keeps sounds apart in a capture.
-constexpr SoundTime kTail{30000};
-// Periods of silence written ahead when the device (re)starts.
+// The device's own buffering. Its fill is the cushion below plus what the
+// thread writes between wakes; the rest of it is room for a late thread.
+constexpr unsigned kDeviceLatencyMicroseconds = 50000;
+// Periods of silence written ahead when the device (re)starts: the time the
+// sound thread may oversleep before the device runs dry. With what one wake
+// writes it stays under the timeline's tail of silence (WavePacing), so a
+// restart drops nothing but silence.
 constexpr std::size_t kCushionPeriods = 2;
+
+WavePacing Pacing() {
+  WavePacing pacing;
+  pacing.sampleRate = kSampleRate;
+  pacing.amplitude = kAmplitude;
+  return pacing;
+}
+
 constexpr int kWriteRetries = 8;
 // How long a write waits for room in a full device buffer, and how often.
 constexpr int kFullWaitMilliseconds = 20;
@@ -69,6 +73,9 @@ class AlsaSpeaker::Device {
 
   // Writes `count` samples; a device that fails for good is written no more.
   void Write(const std::int16_t* samples, std::size_t count) {
+    // The cushion goes just ahead of the first samples, so the device does
+    // not start, and run dry, while the timeline is still behind the clock.
+    if (count == 0) return;
     if (needsCushion_) {
       needsCushion_ = false;
       std::vector<std::int16_t> silence(period_ * kCushionPeriods, 0);
@@ -130,7 +137,7 @@ std::unique_ptr<AlsaSpeaker> AlsaSpeaker::Open(const char* pcmName) {
 }
 
 AlsaSpeaker::AlsaSpeaker(std::unique_ptr<Device> device)
-    : device_(std::move(device)), origin_(SteadySoundTime()), block_(device_->Period()) {
+    : device_(std::move(device)), timeline_(SteadySoundTime(), Pacing()) {
   thread_ = std::thread(&AlsaSpeaker::Run, this);
 }
 
@@ -143,93 +150,60 @@ AlsaSpeaker::~AlsaSpeaker() {
   thread_.join();
 }
 
-void AlsaSpeaker::GateOn(SoundTime at) { Post({WaveCommand::kGateOn, SampleAt(at)}); }
+void AlsaSpeaker::GateOn(SoundTime at) {
+  Post([at](WaveTimeline& timeline) { timeline.GateOn(at); });
+}
 
-void AlsaSpeaker::GateOff(SoundTime at) { Post({WaveCommand::kGateOff, SampleAt(at)}); }
+void AlsaSpeaker::GateOff(SoundTime at) {
+  Post([at](WaveTimeline& timeline) { timeline.GateOff(at); });
+}
 
 void AlsaSpeaker::SetDivisor(std::uint16_t divisor, SoundTime at) {
-  Post({WaveCommand::kDivisor, SampleAt(at), divisor});
+  Post([divisor, at](WaveTimeline& timeline) { timeline.SetDivisor(divisor, at); });
 }
 
 void AlsaSpeaker::StartTone(std::uint16_t divisor, SoundTime at, SoundTime length) {
-  Post({WaveCommand::kTone, SampleAt(at), divisor, SampleAt(at + length)});
+  Post([divisor, at, length](WaveTimeline& timeline) { timeline.StartTone(divisor, at, length); });
 }
 
 void AlsaSpeaker::Await(SoundTime moment) {
   std::lock_guard<std::mutex> lock(mutex_);
-  awaited_ = moment;
+  timeline_.Await(moment);
 }
 
 void AlsaSpeaker::WaitUntilQuiet() {
   std::unique_lock<std::mutex> lock(mutex_);
-  quiet_.wait(lock, [this] { return (idle_ && posted_.empty()) || quit_; });
+  quiet_.wait(lock, [this] { return timeline_.Idle() || quit_; });
 }
 
-void AlsaSpeaker::Post(WaveCommand command) {
+template <typename Command>
+void AlsaSpeaker::Post(Command command) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    posted_.push_back(command);
-    awaited_.reset();
+    command(timeline_);
   }
   wake_.notify_all();
 }
 
-std::int64_t AlsaSpeaker::SampleAt(SoundTime moment) const {
-  return ((moment - origin_).count() * kSampleRate + 500000) / 1000000;
-}
-
 void AlsaSpeaker::Run() {
-  SquareWave wave(kSampleRate, kAmplitude);
+  const auto pace = std::chrono::microseconds(1'000'000 * device_->Period() / kSampleRate / 2);
+  std::vector<std::int16_t> samples;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return quit_ || !posted_.empty(); });
-    if (posted_.empty()) return;
-    idle_ = false;
-    // Nothing was heard while idle: the wave resumes where the clock is, or
-    // where the first command is for when this thread woke late.
-    wave.SkipTo(std::min(DueSample(false), posted_.front().sample));
-    PlayUntilSilent(wave, lock);
-    lock.unlock();
-    device_->Restart();
-    lock.lock();
-    idle_ = true;
-    quiet_.notify_all();
-    if (quit_) return;
-  }
-}
-
-void AlsaSpeaker::PlayUntilSilent(SquareWave& wave, std::unique_lock<std::mutex>& lock) {
-  const auto pace = std::chrono::microseconds(1'000'000 * block_.size() / kSampleRate / 2);
-  const std::int64_t tailSamples = SampleAt(origin_ + kTail);
-  for (;;) {
-    for (const WaveCommand& command : posted_) wave.Queue(command);
-    posted_.clear();
+    wake_.wait(lock, [this] { return quit_ || !timeline_.Idle(); });
+    if (timeline_.Idle()) return;
     bool quitting = quit_;
-    std::int64_t due = DueSample(quitting);
+    samples.clear();
+    timeline_.RenderDue(SteadySoundTime(), samples, quitting);
+    bool idle = timeline_.Idle();
+    // The device is written outside the lock: the program never waits on it.
     lock.unlock();
-    RenderUpTo(wave, due);
+    device_->Write(samples.data(), samples.size());
+    if (idle) device_->Restart();
     lock.lock();
+    if (idle) quiet_.notify_all();
     if (quitting) return;
-    if (posted_.empty() && wave.Silent() && wave.Position() >= wave.SilentSince() + tailSamples) return;
-    wake_.wait_for(lock, pace, [this] { return quit_; });
-  }
-}
-
-std::int64_t AlsaSpeaker::DueSample(bool quitting) const {
-  SoundTime now = SteadySoundTime();
-  if (quitting) return SampleAt(now);
-  SoundTime due = now - kRenderLag;
-  // The sender's next command is for a moment already due: wait for it there
-  // rather than play on past it, unless it is later than any thread wakes.
-  if (awaited_ && due > *awaited_ && now - *awaited_ < kAwaitPatience) due = *awaited_;
-  return SampleAt(due);
-}
-
-void AlsaSpeaker::RenderUpTo(SquareWave& wave, std::int64_t sample) {
-  while (wave.Position() < sample) {
-    auto count = static_cast<std::size_t>(std::min<std::int64_t>(sample - wave.Position(), block_.size()));
-    wave.Render(block_.data(), count);
-    device_->Write(block_.data(), count);
+    if (!idle) wake_.wait_for(lock, pace, [this] { return quit_; });
   }
 }
 

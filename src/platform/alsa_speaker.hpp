@@ -1,17 +1,17 @@
 // The speaker on the sound card: a background thread owns the ALSA PCM and
-// renders the commands into a square wave a few milliseconds behind the clock,
-// each on the sample of its moment. Writes are paced by the clock, not the
-// device, so even a capture file gets them in real time; the thread sleeps
-// while nothing sounds. Which speaker a run gets is speaker_choice's business.
+// writes what the wave timeline (square_wave.hpp) says is due, a fixed lag
+// behind the clock, so a command sent by a thread that woke late still lands
+// on its sample. Writes are paced by the clock, not the device, so even a
+// capture file gets them in real time; the thread sleeps while nothing
+// sounds. Which speaker a run gets, and when it is opened, is
+// speaker_choice's business.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
-#include <vector>
 
 #include "console/speaker.hpp"
 #include "platform/square_wave.hpp"
@@ -43,23 +43,16 @@ class AlsaSpeaker : public Speaker {
   class Device;
 
   explicit AlsaSpeaker(std::unique_ptr<Device> device);
-  void Post(WaveCommand command);
-  std::int64_t SampleAt(SoundTime moment) const;
+  template <typename Command>
+  void Post(Command command);
   void Run();
-  void PlayUntilSilent(SquareWave& wave, std::unique_lock<std::mutex>& lock);
-  std::int64_t DueSample(bool quitting) const;
-  void RenderUpTo(SquareWave& wave, std::int64_t sample);
 
   std::unique_ptr<Device> device_;
-  SoundTime origin_;
-  std::vector<std::int16_t> block_;
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable quiet_;
-  std::vector<WaveCommand> posted_;
-  std::optional<SoundTime> awaited_;  // the moment the sender's next command is for
-  bool idle_ = true;
+  WaveTimeline timeline_;
   bool quit_ = false;
   std::thread thread_;
 };

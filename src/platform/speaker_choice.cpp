@@ -15,13 +15,15 @@ SpeakerKind ChooseSpeakerKind(const char* sshConnection, const char* sshTty, boo
 }
 
 std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal) {
-  const char* sshConnection = std::getenv("SSH_CONNECTION");
-  const char* sshTty = std::getenv("SSH_TTY");
-  if (ChooseSpeakerKind(sshConnection, sshTty, true) == SpeakerKind::kAudio) {
-    std::unique_ptr<AlsaSpeaker> audio = AlsaSpeaker::Open();
-    if (ChooseSpeakerKind(sshConnection, sshTty, audio != nullptr) == SpeakerKind::kAudio) return audio;
-  }
-  return std::make_unique<BellSpeaker>(terminal);
+  return std::make_unique<SpeakerOnFirstSound>([&terminal]() -> std::unique_ptr<Speaker> {
+    const char* sshConnection = std::getenv("SSH_CONNECTION");
+    const char* sshTty = std::getenv("SSH_TTY");
+    if (ChooseSpeakerKind(sshConnection, sshTty, true) == SpeakerKind::kAudio) {
+      std::unique_ptr<AlsaSpeaker> audio = AlsaSpeaker::Open();
+      if (ChooseSpeakerKind(sshConnection, sshTty, audio != nullptr) == SpeakerKind::kAudio) return audio;
+    }
+    return std::make_unique<BellSpeaker>(terminal);
+  });
 }
 
 }  // namespace tolv

@@ -4,7 +4,9 @@
 // with the terminal.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "console/speaker.hpp"
 #include "console/terminal.hpp"
@@ -17,8 +19,45 @@ enum class SpeakerKind { kAudio, kBell };
 // when unset) and whether the audio device opens.
 SpeakerKind ChooseSpeakerKind(const char* sshConnection, const char* sshTty, bool deviceOpens);
 
-// The speaker for this run, chosen from the environment; the device is tried
-// only where it would be used. Never fails and never waits for a device.
+// A speaker made on the first sound and used from then on: a run that plays
+// nothing never opens a device nor starts a thread.
+class SpeakerOnFirstSound : public Speaker {
+ public:
+  using Factory = std::function<std::unique_ptr<Speaker>()>;
+  // `make` is called once, on the first command; it must not answer null.
+  explicit SpeakerOnFirstSound(Factory make) : make_(std::move(make)) {}
+
+  void GateOn(SoundTime at) override { Ready().GateOn(at); }
+  void GateOff(SoundTime at) override { Ready().GateOff(at); }
+  void SetDivisor(std::uint16_t divisor, SoundTime at) override { Ready().SetDivisor(divisor, at); }
+  void StartTone(std::uint16_t divisor, SoundTime at, SoundTime length) override {
+    Ready().StartTone(divisor, at, length);
+  }
+  // An announcement alone makes no sound and opens nothing.
+  void Await(SoundTime moment) override {
+    if (speaker_) speaker_->Await(moment);
+  }
+  void BeginSound() override { Ready().BeginSound(); }
+  void EndSound() override {
+    if (speaker_) speaker_->EndSound();
+  }
+
+  // The speaker made, or null before the first sound.
+  Speaker* Made() const { return speaker_.get(); }
+
+ private:
+  Speaker& Ready() {
+    if (!speaker_) speaker_ = make_();
+    return *speaker_;
+  }
+
+  Factory make_;
+  std::unique_ptr<Speaker> speaker_;
+};
+
+// The speaker for this run, chosen from the environment when the first sound
+// comes; the device is tried only where it would be used, and the bell rings
+// where it does not open. Never fails and never waits for a device.
 std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal);
 
 }  // namespace tolv

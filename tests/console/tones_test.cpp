@@ -63,15 +63,17 @@ TEST_P(ToneRequestTest, OutOfRangeIsErrorFiveBeforeAnythingHappens) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ToneRequestTest,
-                         ::testing::Values(ToneRequest{440, -1, false}, ToneRequest{440, -0.001, false},
-                                           ToneRequest{440, 65536, false}, ToneRequest{440, 70000, false},
-                                           ToneRequest{440, 65535.99, true}, ToneRequest{440, 0.001, true},
-                                           ToneRequest{1, 1, false}, ToneRequest{36, 1, false},
-                                           ToneRequest{37, 1, true}, ToneRequest{-1, 1, false},
-                                           ToneRequest{-440, 1, false}, ToneRequest{32767, 1, true},
-                                           ToneRequest{32768, 1, false}, ToneRequest{0, 1, true},
-                                           ToneRequest{20, 0, false}, ToneRequest{440, 0, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToneRequestTest,
+    ::testing::Values(ToneRequest{440, -1, false}, ToneRequest{440, -0.001, false},
+                      ToneRequest{440, 65536, false}, ToneRequest{440, 70000, false},
+                      ToneRequest{440, 65535.99, true}, ToneRequest{440, 0.001, true},
+                      ToneRequest{1, 1, false}, ToneRequest{36, 1, false}, ToneRequest{37, 1, true},
+                      ToneRequest{-1, 1, false}, ToneRequest{-440, 1, false}, ToneRequest{32767, 1, true},
+                      ToneRequest{32768, 1, false}, ToneRequest{0, 1, true}, ToneRequest{440, 0, true},
+                      // No length stops the tone before any frequency is looked at.
+                      ToneRequest{20, 0, true}, ToneRequest{-440, 0, true}, ToneRequest{40000, 0, true},
+                      ToneRequest{20, -1, false}, ToneRequest{20, 65536, false}));
 
 // One PlayTone call of a sequence: the program's own time spent before it,
 // the request, and how long the call must keep its caller.
@@ -119,14 +121,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneSequence{"zero ticks stops the tone at once and frees the next",
                                    {{0us, 440, 5, 0us}, {10000us, 440, 0, 0us}, {0us, 880, 1, 0us}},
                                    {{0us, 10000us, 2712}, {10000us, 10000us + kTick, 1356}}},
+                      ToneSequence{"zero ticks stops the tone whatever the frequency",
+                                   {{0us, 440, 5, 0us}, {10000us, 20, 0, 0us}, {5000us, -1, 0, 0us}},
+                                   {{0us, 10000us, 2712}}},
                       ToneSequence{"zero ticks with nothing sounding changes nothing",
                                    {{0us, 440, 1, 0us}, {60000us, 880, 0, 0us}},
                                    {{0us, kTick, 2712}}},
                       ToneSequence{"fractional ticks",
                                    {{0us, 440, 0.5, 0us}, {0us, 440, 2.25, 27473us}},
                                    {{0us, 27473us, 2712}, {27473us, 27473us + 123626us, 2712}}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& instance) {
+      std::string name = instance.param.name;
       for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
@@ -187,45 +192,76 @@ TEST_F(TonesTest, EditorBeepLeavesAConnectedSpeakerConnected) {
 // A clock whose pauses overshoot, as a busy machine's do.
 class LateClock : public ManualSoundClock {
  public:
-  void SleepUntil(SoundTime moment) override { ManualSoundClock::SleepUntil(moment + microseconds{700}); }
+  explicit LateClock(microseconds late = 700us) : late_(late) {}
+  void SleepUntil(SoundTime moment) override { ManualSoundClock::SleepUntil(moment + late_); }
+
+ private:
+  microseconds late_;
 };
 
-TEST(TonesTimelineTest, LateWakingDoesNotStretchWhatIsPlayed) {
+class LateWakingTest : public ::testing::TestWithParam<microseconds> {};
+
+TEST_P(LateWakingTest, StretchesNothingAndKeepsEveryMoment) {
   RecordingSpeaker speaker;
-  LateClock clock;
+  LateClock clock{GetParam()};
   Tones tones{speaker, clock};
   SoundTime start = clock.now;
 
   tones.EditorBeep();
-  tones.PlayTone(440, 1);
-  tones.PlayTone(880, 1);
-
-  std::vector<PlayedStretch> played = speaker.Played(start + microseconds{10'000'000});
-  ASSERT_EQ(played.size(), 4u);
-  EXPECT_EQ(played[0].to - played[0].from, 40500us);
-  EXPECT_EQ(played[1].to - played[1].from, 58500us);
-  // The second note waited for the first and follows it exactly.
-  EXPECT_EQ(played[3].from, played[2].to);
-  EXPECT_EQ(played[2].to - played[2].from, kTick);
-}
-
-TEST(TonesTimelineTest, ThePausesOfTheProgramsOwnAreKept) {
-  RecordingSpeaker speaker;
-  LateClock clock;
-  Tones tones{speaker, clock};
-  SoundTime start = clock.now;
-
   tones.SpeakerOn();
   tones.SetDivisor(2000);
   tones.Hold(2000us);
-  clock.Advance(5000us);  // after waking (late), the program works 5 ms
   tones.SetDivisor(1000);
   tones.Hold(2000us);
   tones.SpeakerOff();
+  tones.PlayTone(440, 1);
+  tones.PlayTone(880, 1);
+  tones.PlayTone(0, 1);
+  tones.PlayTone(660, 2);
 
-  EXPECT_EQ(
-      speaker.Played(start + 1'000'000us),
-      (std::vector<PlayedStretch>{{start, start + 7000us, 2000}, {start + 7000us, start + 9000us, 1000}}));
+  // Every moment where it would be had the pauses ended on time.
+  EXPECT_EQ(speaker.Played(start + 10'000'000us),
+            (std::vector<PlayedStretch>{{start, start + 40500us, 1331},
+                                        {start + 40500us, start + 99000us, 1587},
+                                        {start + 99000us, start + 101000us, 2000},
+                                        {start + 101000us, start + 103000us, 1000},
+                                        {start + 103000us, start + 103000us + kTick, 2712},
+                                        {start + 103000us + kTick, start + 103000us + 2 * kTick, 1356},
+                                        {start + 103000us + 3 * kTick, start + 103000us + 5 * kTick, 1808}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LateWakingTest,
+                         ::testing::Values(0us, 700us, 2000us, 20000us, 50000us, 80000us),
+                         [](const auto& instance) { return std::to_string(instance.param.count()) + "us"; });
+
+TEST(TonesTimelineTest, TimeSoonAfterAWakeIsLatenessAndLongerIsTheProgramsOwn) {
+  // After waking (late), the thread does not get to its next command for a
+  // while: kept from a processor, it loses up to 50 ms without a sound being
+  // stretched; beyond that the program was busy with something else, and the
+  // speaker sounded all along.
+  struct Case {
+    microseconds busy;
+    microseconds firstPitch;
+  };
+  for (Case c : {Case{0us, 2000us}, Case{5000us, 2000us}, Case{49000us, 2000us}, Case{80000us, 82000us}}) {
+    RecordingSpeaker speaker;
+    LateClock clock;
+    Tones tones{speaker, clock};
+    SoundTime start = clock.now;
+
+    tones.SpeakerOn();
+    tones.SetDivisor(2000);
+    tones.Hold(2000us);
+    clock.Advance(c.busy);
+    tones.SetDivisor(1000);
+    tones.Hold(2000us);
+    tones.SpeakerOff();
+
+    EXPECT_EQ(speaker.Played(start + 1'000'000us),
+              (std::vector<PlayedStretch>{{start, start + c.firstPitch, 2000},
+                                          {start + c.firstPitch, start + c.firstPitch + 2000us, 1000}}))
+        << c.busy.count() << " us";
+  }
 }
 
 TEST_F(TonesTest, EveryPauseAnnouncesTheMomentOfTheNextCommand) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "console/fake_channel_devices.hpp"
+#include "console/tones.hpp"
 #include "support/console_fixture.hpp"
+#include "support/recording_speaker.hpp"
 
 namespace tolv::testing {
 namespace {
@@ -55,7 +57,8 @@ TEST_F(PrntstatTest, AReadyPrinterAnswersOkAtOnceAndSilently) {
   Run();
   EXPECT_EQ(result, "OK");
   EXPECT_EQ(terminal.Bells(), 0);
-  EXPECT_EQ(terminal.Presents(), 0) << "no key was waited for";
+  EXPECT_TRUE(terminal.ScriptDone()) << "no key was read";
+  EXPECT_EQ(ScreenDump(terminal.LastPresented()), ScreenDump(before)) << "only the screen as it was is shown";
   EXPECT_EQ(ScreenDump(console.Image()), ScreenDump(before));
   EXPECT_EQ(AttributeDump(console.Image()), AttributeDump(before));
 }
@@ -105,6 +108,54 @@ TEST_F(PrntstatTest, TheKeyDecidesTheResult) {
     EXPECT_EQ(result, expected) << key;
   }
   EXPECT_EQ(devices.probes, 6) << "one probe per call, none after the key";
+}
+
+// Devices that note what the terminal showed when the printer was asked.
+class WatchedDevices : public FakeChannelDevices {
+ public:
+  explicit WatchedDevices(ScriptedTerminal& terminal) : terminal_(terminal) {}
+  std::string shownAtProbe;
+  PrinterState ProbePrinter() override {
+    shownAtProbe = RowText(terminal_.LastPresented(), 25, 1, kScreenColumns);
+    return FakeChannelDevices::ProbePrinter();
+  }
+
+ private:
+  ScriptedTerminal& terminal_;
+};
+
+// A speaker that notes what the terminal showed when the first sound began.
+class WatchedSpeaker : public RecordingSpeaker {
+ public:
+  explicit WatchedSpeaker(ScriptedTerminal& terminal) : terminal_(terminal) {}
+  std::string shownAtFirstSound;
+  void BeginSound() override {
+    if (commands.empty()) shownAtFirstSound = RowText(terminal_.LastPresented(), 25, 1, kScreenColumns);
+    RecordingSpeaker::BeginSound();
+  }
+
+ private:
+  ScriptedTerminal& terminal_;
+};
+
+TEST_F(PrntstatTest, TheTerminalIsUpToDateBeforeTheProbeAndBeforeTheAlarm) {
+  WatchedDevices watched{terminal};
+  watched.printer = {Reach::kReachable, 5, true, {"paused"}};
+  console.AttachChannelDevices(watched);
+  WatchedSpeaker speaker{terminal};
+  ManualSoundClock soundClock;
+  Tones tones{speaker, soundClock};
+  console.AttachTones(tones);
+  console.MoveCursor(25, 1);
+  console.WriteText("Press P");
+  terminal.Type("x");
+
+  Run();
+
+  EXPECT_EQ(watched.shownAtProbe.substr(0, 7), "Press P") << "what the user answered stays in view";
+  EXPECT_EQ(speaker.shownAtFirstSound.substr(0, 71),
+            "  Printer is OFFLINE or BUSY - please fix it and press a key! (E=exit) ");
+  EXPECT_FALSE(speaker.commands.empty());
 }
 
 }  // namespace

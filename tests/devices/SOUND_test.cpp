@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <map>
 #include <vector>
 
 #include "console/bell_speaker.hpp"
@@ -17,11 +17,24 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::microseconds kTick{54945};
-constexpr int kNotes[] = {333, 633, 1133, 1233, 1533, 1433, 1233, 1133, 533, 233};
 
-std::uint16_t NearestDivisor(double frequency) {
-  return static_cast<std::uint16_t>(std::lround(1193180.0 / frequency));
-}
+// The tune's notes and the divisors 1,193,180 / f rounded to the nearest.
+struct Note {
+  int frequency;
+  std::uint16_t divisor;
+};
+constexpr Note kNotes[] = {{333, 3583}, {633, 1885}, {1133, 1053}, {1233, 968}, {1533, 778},
+                           {1433, 833}, {1233, 968}, {1133, 1053}, {533, 2239}, {233, 5121}};
+
+// The divisors of every sweep pitch, 150 to 640 Hz.
+const std::map<int, std::uint16_t> kSweepDivisors = {
+    {150, 7955}, {160, 7457}, {170, 7019}, {180, 6629}, {190, 6280}, {200, 5966}, {210, 5682}, {220, 5424},
+    {230, 5188}, {240, 4972}, {250, 4773}, {260, 4589}, {270, 4419}, {280, 4261}, {290, 4114}, {300, 3977},
+    {310, 3849}, {320, 3729}, {330, 3616}, {340, 3509}, {350, 3409}, {360, 3314}, {370, 3225}, {380, 3140},
+    {390, 3059}, {400, 2983}, {410, 2910}, {420, 2841}, {430, 2775}, {440, 2712}, {450, 2652}, {460, 2594},
+    {470, 2539}, {480, 2486}, {490, 2435}, {500, 2386}, {510, 2340}, {520, 2295}, {530, 2251}, {540, 2210},
+    {550, 2169}, {560, 2131}, {570, 2093}, {580, 2057}, {590, 2022}, {600, 1989}, {610, 1956}, {620, 1924},
+    {630, 1894}, {640, 1864}};
 
 // The sweep pitches as the alarm is described: pass i (1 to 10) falls from
 // 140 + 50i to 140 + 10i Hz in steps of 10.
@@ -75,7 +88,7 @@ TEST_F(SoundTest, AlarmSweepsAllTwoHundredThirtyPitchesInOrder) {
   PrinterAlarm(tones);
 
   std::vector<std::uint16_t> expected;
-  for (int pitch : SweepPitches()) expected.push_back(NearestDivisor(pitch));
+  for (int pitch : SweepPitches()) expected.push_back(kSweepDivisors.at(pitch));
   ASSERT_EQ(expected.size(), 230u);
   std::vector<std::uint16_t> loaded;
   for (const SpeakerCommand& command : speaker.Commands(SpeakerCommand::kDivisor))
@@ -119,7 +132,7 @@ TEST_F(SoundTest, AlarmNotesPlayOneTickEachBackToBackAndTheLastStillSoundsOnRetu
   ASSERT_EQ(notes.size(), 10u);
   SoundTime sweepsEnd = start + 460'000us;
   for (std::size_t i = 0; i < notes.size(); ++i) {
-    EXPECT_EQ(notes[i].divisor, NearestDivisor(kNotes[i])) << "note " << i;
+    EXPECT_EQ(notes[i].divisor, kNotes[i].divisor) << "note " << kNotes[i].frequency;
     EXPECT_EQ(notes[i].length, kTick) << "note " << i;
     EXPECT_EQ(notes[i].at, sweepsEnd + kTick * static_cast<int>(i)) << "note " << i;
   }

@@ -32,6 +32,12 @@ namespace fs = std::filesystem;
 constexpr int kNotes[] = {333, 633, 1133, 1233, 1533, 1433, 1233, 1133, 533, 233};
 constexpr double kTickMs = 1000.0 / 18.2;
 
+void ExpectPitches(const std::vector<PitchSegment>& segments, const std::vector<double>& expected) {
+  ASSERT_EQ(segments.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_NEAR(segments[i].frequency, expected[i], expected[i] * 0.02) << "segment " << i;
+}
+
 class AlsaCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,31 +61,21 @@ class AlsaCaptureTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  // Plays `play` through a freshly opened sound card speaker and answers the
-  // samples the device received.
-  std::vector<std::int16_t> Capture(const std::function<void(Tones&)>& play) {
+  // Plays `play` through a freshly opened sound card speaker, the program's
+  // pauses on `clock`, and answers the samples the device received.
+  std::vector<std::int16_t> Capture(const std::function<void(Tones&)>& play, SoundClock& clock) {
     std::unique_ptr<AlsaSpeaker> speaker = AlsaSpeaker::Open();
     EXPECT_NE(speaker, nullptr) << "the capture device did not open";
     if (!speaker) return {};
-    SteadySoundClock clock;
     Tones tones{*speaker, clock};
     play(tones);
     speaker->WaitUntilQuiet();
     speaker.reset();
     return ReadCapture(capture_.string());
   }
-
-  // The one sound of a capture.
-  static SampleSpan OnlySound(const std::vector<std::int16_t>& samples) {
-    std::vector<SampleSpan> sounds = Sounds(samples);
-    EXPECT_EQ(sounds.size(), 1u);
-    return sounds.empty() ? SampleSpan{0, 0} : sounds.front();
-  }
-
-  static void ExpectPitches(const std::vector<PitchSegment>& segments, const std::vector<double>& expected) {
-    ASSERT_EQ(segments.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      EXPECT_NEAR(segments[i].frequency, expected[i], expected[i] * 0.02) << "segment " << i;
+  std::vector<std::int16_t> Capture(const std::function<void(Tones&)>& play) {
+    SteadySoundClock clock;
+    return Capture(play, clock);
   }
 
   fs::path dir_;
@@ -90,7 +86,9 @@ class AlsaCaptureTest : public ::testing::Test {
 TEST_F(AlsaCaptureTest, EditorBeepIsTwoFallingPitchesTheSecondThirteenNinthsAsLong) {
   std::vector<std::int16_t> samples = Capture([](Tones& tones) { tones.EditorBeep(); });
 
-  SampleSpan sound = OnlySound(samples);
+  std::vector<SampleSpan> sounds = Sounds(samples);
+  ASSERT_EQ(sounds.size(), 1u);
+  const SampleSpan sound = sounds[0];
   std::vector<PitchSegment> segments = PitchSegments(samples, sound);
   ExpectPitches(segments, {1193180.0 / 1331, 1193180.0 / 1587});
   ASSERT_EQ(segments.size(), 2u);
@@ -103,7 +101,9 @@ TEST_F(AlsaCaptureTest, TenNotesPlayInOrderOneTickEachWithoutGaps) {
     for (int note : kNotes) tones.PlayTone(note, 1);
   });
 
-  SampleSpan sound = OnlySound(samples);
+  std::vector<SampleSpan> sounds = Sounds(samples);
+  ASSERT_EQ(sounds.size(), 1u);
+  const SampleSpan sound = sounds[0];
   std::vector<PitchSegment> segments = PitchSegments(samples, sound);
   ExpectPitches(segments, std::vector<double>(std::begin(kNotes), std::end(kNotes)));
   for (const PitchSegment& segment : segments) EXPECT_NEAR(segment.Milliseconds(), kTickMs, 2.0);
@@ -125,7 +125,9 @@ TEST_F(AlsaCaptureTest, ASweepBendsOneContinuousWave) {
     SpeakerOff(tones);
   });
 
-  SampleSpan sound = OnlySound(samples);
+  std::vector<SampleSpan> sounds = Sounds(samples);
+  ASSERT_EQ(sounds.size(), 1u);
+  const SampleSpan sound = sounds[0];
   ExpectPitches(PitchSegments(samples, sound), {190, 180, 170, 160, 150});
   // A wave restarted at a pitch change would show a half period shorter than
   // the highest pitch's or longer than the lowest's.
@@ -136,25 +138,23 @@ TEST_F(AlsaCaptureTest, ASweepBendsOneContinuousWave) {
   }
 }
 
-TEST_F(AlsaCaptureTest, PrinterAlarmSweepsAsContinuousWavesThenPlaysItsTune) {
-  std::vector<std::int16_t> samples = Capture([](Tones& tones) { PrinterAlarm(tones); });
-
-  // 230 pitches of 2 ms, then ten ticks. A busy machine may stretch a step
-  // (the time the program spends between two pitches is real time), so the
-  // tune is found from the end of the sound and the sweeps before it.
-  SampleSpan sound = OnlySound(samples);
+// The printer alarm as captured: one sound of 230 pitches of 2 ms, then ten
+// ticks, with nothing lost, cut or stretched.
+void ExpectWholeAlarm(const std::vector<std::int16_t>& samples) {
+  std::vector<SampleSpan> sounds = Sounds(samples);
+  ASSERT_EQ(sounds.size(), 1u) << "a gap inside the alarm";
+  const SampleSpan sound = sounds[0];
   const double tuneMs = 10 * kTickMs;
-  EXPECT_GE(sound.Milliseconds(), 460.0 + tuneMs - 3.0);
-  EXPECT_LE(sound.Milliseconds(), 460.0 + tuneMs + 100.0);
-  const auto fromEnd = [&](double milliseconds) {
-    return sound.end - static_cast<std::size_t>(milliseconds * kCaptureRate / 1000);
+  ASSERT_NEAR(sound.Milliseconds(), 460.0 + tuneMs, 3.0);
+  const auto at = [&](double milliseconds) {
+    return sound.begin + static_cast<std::size_t>(milliseconds * kCaptureRate / 1000);
   };
   // The sweeps run from 190 down to 640 Hz at most and 150 at least. Within a
   // pass the wave bends without a break, so every half period lies between
   // those of the extreme pitches; only where a pass starts afresh may one
   // fall outside. A wave restarted at every 2 ms pitch would stay high for
   // whole passes instead.
-  std::vector<double> crossings = ZeroCrossings(samples, {sound.begin, fromEnd(tuneMs + 5)});
+  std::vector<double> crossings = ZeroCrossings(samples, {sound.begin, at(455)});
   int outside = 0;
   for (std::size_t i = 1; i < crossings.size(); ++i) {
     double half = crossings[i] - crossings[i - 1];
@@ -163,9 +163,36 @@ TEST_F(AlsaCaptureTest, PrinterAlarmSweepsAsContinuousWavesThenPlaysItsTune) {
   }
   EXPECT_LE(outside, 9);
   EXPECT_GT(crossings.size(), 300u);
-  // Then the ten notes, straight after the sweeps.
-  ExpectPitches(PitchSegments(samples, {fromEnd(tuneMs - 5), sound.end}),
-                std::vector<double>(std::begin(kNotes), std::end(kNotes)));
+  // Then the ten notes, straight after the sweeps, one tick each.
+  std::vector<PitchSegment> notes = PitchSegments(samples, {at(460), sound.end});
+  ExpectPitches(notes, std::vector<double>(std::begin(kNotes), std::end(kNotes)));
+  for (std::size_t i = 0; i + 1 < notes.size(); ++i)
+    EXPECT_NEAR(notes[i].Milliseconds(), kTickMs, 1.0) << "note " << i;
+}
+
+TEST_F(AlsaCaptureTest, PrinterAlarmSweepsAsContinuousWavesThenPlaysItsTune) {
+  ExpectWholeAlarm(Capture([](Tones& tones) { PrinterAlarm(tones); }));
+}
+
+// The steady clock, with the program's thread waking from some of its pauses
+// 30 ms late, on top of whatever lateness the machine adds of its own.
+class OversleepingClock : public SteadySoundClock {
+ public:
+  explicit OversleepingClock(std::function<bool(int)> late) : late_(std::move(late)) {}
+  void SleepUntil(SoundTime moment) override {
+    SteadySoundClock::SleepUntil(late_(pauses_++) ? moment + std::chrono::milliseconds(30) : moment);
+  }
+
+ private:
+  std::function<bool(int)> late_;
+  int pauses_ = 0;
+};
+
+TEST_F(AlsaCaptureTest, TheAlarmLosesNothingWhenTheProgramWakesLate) {
+  // Late at the first sweep step, at every 37th, at the end of the sweeps and
+  // at the waits for the notes.
+  OversleepingClock clock([](int pause) { return pause == 0 || pause % 37 == 0 || pause >= 229; });
+  ExpectWholeAlarm(Capture([](Tones& tones) { PrinterAlarm(tones); }, clock));
 }
 
 TEST_F(AlsaCaptureTest, NothingIsWrittenWhileNothingSounds) {
@@ -180,6 +207,29 @@ TEST_F(AlsaCaptureTest, NothingIsWrittenWhileNothingSounds) {
   ExpectPitches(PitchSegments(samples, sounds[0]), {440});
   ExpectPitches(PitchSegments(samples, sounds[1]), {880});
   EXPECT_LT(static_cast<double>(samples.size()), 0.3 * kCaptureRate);
+}
+
+TEST_F(AlsaCaptureTest, TheDeviceIsOpenedOnTheFirstSound) {
+  ScopedEnv ssh{"SSH_CONNECTION", nullptr};
+  ScopedEnv sshTty{"SSH_TTY", nullptr};
+  ScriptedTerminal terminal;
+  std::unique_ptr<Speaker> speaker = OpenSpeaker(terminal);
+  EXPECT_FALSE(fs::exists(capture_)) << "opened before anything sounded";
+  {
+    SteadySoundClock clock;
+    Tones tones{*speaker, clock};
+    tones.PlayTone(440, 1);
+    EXPECT_TRUE(fs::exists(capture_));
+  }
+  auto* audio = dynamic_cast<AlsaSpeaker*>(dynamic_cast<SpeakerOnFirstSound&>(*speaker).Made());
+  ASSERT_NE(audio, nullptr) << "the sound card, not the bell";
+  audio->WaitUntilQuiet();
+  speaker.reset();
+  std::vector<std::int16_t> samples = ReadCapture(capture_.string());
+  std::vector<SampleSpan> sounds = Sounds(samples);
+  ASSERT_EQ(sounds.size(), 1u);
+  ExpectPitches(PitchSegments(samples, sounds[0]), {440});
+  EXPECT_EQ(terminal.Bells(), 0);
 }
 
 TEST_F(AlsaCaptureTest, OverSshTheDeviceIsNotOpenedAndSoundsRingTheBell) {

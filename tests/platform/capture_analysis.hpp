@@ -19,15 +19,17 @@ std::vector<std::int16_t> ReadCapture(const std::string& path);
 struct SampleSpan {
   std::size_t begin;
   std::size_t end;
-  double Milliseconds() const { return (end - begin) * 1000.0 / kCaptureRate; }
+  std::size_t Length() const { return end > begin ? end - begin : 0; }
+  double Milliseconds() const { return static_cast<double>(Length()) * 1000.0 / kCaptureRate; }
 };
 
 // The sounds of a capture: stretches separated by at least `gapMilliseconds`
 // of silence (samples within a tenth of the peak).
 std::vector<SampleSpan> Sounds(const std::vector<std::int16_t>& samples, double gapMilliseconds = 2.0);
 
-// The moments, in samples, where the wave crosses zero inside `span`, each
-// placed between its two samples by linear interpolation.
+// The moments, in samples, where the wave crosses zero inside `span` (as far
+// as the samples go), each placed between its two samples by linear
+// interpolation.
 std::vector<double> ZeroCrossings(const std::vector<std::int16_t>& samples, SampleSpan span);
 
 // A stretch of one pitch: its frequency and where it starts and ends, in samples.

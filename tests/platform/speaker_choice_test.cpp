@@ -53,29 +53,60 @@ TEST(OpenSpeakerTest, NoDeviceMeansTheBellAndNothingOnStandardError) {
   ScopedEnv sshTty{"SSH_TTY", nullptr};
   ScriptedTerminal terminal;
 
-  std::unique_ptr<Speaker> speaker;
   {
-    // What the library would print goes to a file for the test to read.
+    // What the library would print goes to a file for the test to read. The
+    // device is tried on the first sound, so the sounds play inside too.
     std::fflush(stderr);
     int saved = dup(2);
     int file = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(file, 2);
     close(file);
+    std::unique_ptr<Speaker> speaker = OpenSpeaker(terminal);
+    ManualSoundClock clock;
+    Tones tones{*speaker, clock};
+    tones.PlayTone(440, 1);
+    tones.EditorBeep();
     EXPECT_EQ(AlsaSpeaker::Open(), nullptr);
-    speaker = OpenSpeaker(terminal);
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);
   }
-  ManualSoundClock clock;
-  Tones tones{*speaker, clock};
-  tones.PlayTone(440, 1);
-  tones.EditorBeep();
 
   EXPECT_EQ(terminal.Bells(), 2);
   std::ifstream printed(dir / "stderr.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>()), "");
   fs::remove_all(dir);
+}
+
+TEST(SpeakerOnFirstSoundTest, MakesTheSpeakerOnceOnTheFirstSoundAndPassesEverythingOn) {
+  int made = 0;
+  RecordingSpeaker* recorder = nullptr;
+  SpeakerOnFirstSound speaker([&]() -> std::unique_ptr<Speaker> {
+    ++made;
+    auto recording = std::make_unique<RecordingSpeaker>();
+    recorder = recording.get();
+    return recording;
+  });
+  ManualSoundClock clock;
+  Tones tones{speaker, clock};
+
+  // A stop with nothing sounding and an announcement make no sound.
+  tones.Stop();
+  speaker.Await(clock.now);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(speaker.Made(), nullptr);
+
+  tones.PlayTone(440, 1);
+  tones.EditorBeep();
+  EXPECT_EQ(made, 1);
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(speaker.Made(), recorder);
+  std::vector<SpeakerCommand::Kind> kinds;
+  for (const SpeakerCommand& command : recorder->commands) kinds.push_back(command.kind);
+  using K = SpeakerCommand;
+  EXPECT_EQ(kinds, (std::vector<SpeakerCommand::Kind>{K::kBeginSound, K::kTone, K::kEndSound, K::kBeginSound,
+                                                      K::kDivisor, K::kGateOn, K::kAwait, K::kDivisor,
+                                                      K::kAwait, K::kGateOff, K::kEndSound}));
 }
 
 }  // namespace

@@ -119,7 +119,10 @@ TEST_F(WriteSessionReportTest, NothingIsShownWhileTheReportIsWritten) {
   const std::string before = ScreenDump(console.Image());
   Report(SampleSession(), 3);
   EXPECT_EQ(ScreenDump(console.Image()), before);
-  EXPECT_EQ(terminal.Presents(), 0);
+  // Handing the job over waits on the printing system: the screen is brought
+  // up to date first, and it is the screen as it was.
+  EXPECT_GE(terminal.Presents(), 1);
+  EXPECT_EQ(ScreenDump(terminal.LastPresented()), before);
 }
 
 TEST_F(WriteSessionReportTest, AFullDiskStopsTheReportWithItsErrorAndClosesTheChannel) {
