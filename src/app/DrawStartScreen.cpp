@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "screenlib/WHITE.hpp"
 #include "screenlib/ZOQHEAD3.hpp"
+#include "screenlib/colours.hpp"
 
 namespace tolv {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screenlib/WHITE.hpp"
+#include "screenlib/colours.hpp"
 
 namespace tolv {
 

@@ -5,7 +5,7 @@
 
 #include "report/ClearStatusRow.hpp"
 #include "screenlib/CLEARLNE.hpp"
-#include "screenlib/WHITE.hpp"
+#include "screenlib/colours.hpp"
 
 namespace tolv {
 

@@ -10,12 +10,7 @@
 #include "report/ExitProgram.hpp"
 #include "report/ReportChannel.hpp"
 #include "screenlib/GETSCANQ.hpp"
-#include "screenlib/IWHITE.hpp"
-#include "screenlib/LTCYAN.hpp"
-#include "screenlib/LTGREEN.hpp"
-#include "screenlib/LTMAG.hpp"
-#include "screenlib/LTYELL.hpp"
-#include "screenlib/WHITE.hpp"
+#include "screenlib/colours.hpp"
 
 namespace tolv {
 

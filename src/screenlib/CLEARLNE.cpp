@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "console/colour.hpp"
+
 namespace tolv {
 
 void CLEARLNE(Console& console, std::int16_t row) {
-  console.SetColors(7, 0);
+  console.SetColors(colour::kWhite, colour::kBlack);
   const int cursorRow = console.CursorRow();
   const int cursorColumn = console.CursorColumn();
   // Rows 24 and 25 may lie below the window; the whole screen lets them be
