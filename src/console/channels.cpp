@@ -8,7 +8,6 @@
 #include <exception>
 #include <utility>
 
-#include "console/console.hpp"
 #include "console/error.hpp"
 
 namespace tolv {
@@ -28,6 +27,15 @@ void CheckNumber(int number) {
 }
 
 }  // namespace
+
+int NormaliseTabColumn(int column, int width) {
+  if (column < 1) column = 1;
+  if (column > width) {
+    column %= width;
+    if (column == 0) column = 1;
+  }
+  return column;
+}
 
 void Channels::Open(std::string_view name, int number) {
   CheckNumber(number);

@@ -13,6 +13,10 @@
 
 namespace tolv {
 
+// A column for moving to: below 1 counts as 1; past `width` it wraps modulo
+// `width`, 0 counting as 1.
+int NormaliseTabColumn(int column, int width);
+
 class Channels {
  public:
   static constexpr int kLowest = 1;
