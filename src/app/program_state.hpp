@@ -11,7 +11,7 @@
 namespace tolv {
 
 struct ProgramState {
-  explicit ProgramState(Console& console) : console(console) {}
+  explicit ProgramState(Console& programConsole) : console(programConsole) {}
 
   Console& console;
   AccountFigures figures;         // the session record, carried from pass to pass

@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneSequence{"fractional ticks",
                                    {{0us, 440, 0.5, 0us}, {0us, 440, 2.25, 27473us}},
                                    {{0us, 27473us, 2712}, {27473us, 27473us + 123626us, 2712}}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& test) {
+      std::string name = test.param.name;
       for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;

@@ -198,7 +198,7 @@ const ScriptCase kGetin2ScriptCases[] = {
     ScriptCase{"alt_key_ends", "abc", "<Alt+X>", {"abc", 0x2D, 1, "abc", 0}}};
 
 INSTANTIATE_TEST_SUITE_P(Keys, Getin2ScriptTest, ::testing::ValuesIn(kGetin2ScriptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- GETIN2: key events the script notation does not name -----------------
 
@@ -269,7 +269,7 @@ const EventCase kGetin2EventCases[] = {
                0}}};
 
 INSTANTIATE_TEST_SUITE_P(Keys, Getin2EventTest, ::testing::ValuesIn(kGetin2EventCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- GETIN2: colours, cursor shapes, cursor and drawing --------------------
 
@@ -307,7 +307,7 @@ const LookCase kGetin2LookCases[] = {
     LookCase{"mono_insert", kMono, "<Ins>", 0x70, 0x0607, CursorLook::kUnderline}};
 
 INSTANTIATE_TEST_SUITE_P(Modes, Getin2LookTest, ::testing::ValuesIn(kGetin2LookCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FieldEditorTest, MonochromeEditsInBlackOnWhite) {
   MarkRows(kRow, kRow);
@@ -425,7 +425,7 @@ const ErrorCase kEditFieldErrorCases[] = {ErrorCase{"width_0", "", 0, 0, 256 + 1
                                           ErrorCase{"page_checked_before_length", "abcdef", 5, 4, 256 + 3}};
 
 INSTANTIATE_TEST_SUITE_P(Checks, EditFieldErrorTest, ::testing::ValuesIn(kEditFieldErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FieldEditorTest, TheWidestFieldAndTheLastPageAreAccepted) {
   EditFieldParameters wide = Field(std::string(255, 'w'), 255, ' ');
@@ -490,7 +490,7 @@ const ExitCase kEditFieldExitCases[] = {
     ExitCase{"ctrl_break_released", 0, 0, Key(0, 0), 0, 0, 0}};
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditFieldExitTest, ::testing::ValuesIn(kEditFieldExitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- EditField: word moves, Ctrl+End and the other options ------------------
 
@@ -596,7 +596,7 @@ const DirectCase kEditFieldDirectCases[] = {
                0x74, 0}};
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditFieldDirectTest, ::testing::ValuesIn(kEditFieldDirectCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FieldEditorTest, CtrlBreakBeepsWhenCtrlKeysDoNotEnd) {
   EditFieldParameters field = Field("abc", 5, ' ');
