@@ -4,22 +4,21 @@
 #include "console/channels.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <utility>
 
+#include "console/ascii.hpp"
 #include "console/error.hpp"
 
 namespace tolv {
 
 namespace {
 
-constexpr std::string_view kPrinterName = "LPT1:";
 constexpr int kPrinterWidth = 80;
 
 bool IsPrinterName(std::string_view name) {
   return std::equal(name.begin(), name.end(), kPrinterName.begin(), kPrinterName.end(),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+                    [](char a, char b) { return AsciiUpper(a) == b; });
 }
 
 void CheckNumber(int number) {

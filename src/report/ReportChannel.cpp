@@ -5,7 +5,7 @@ namespace tolv {
 
 void OpenPrinterChannel(Console& console) {
   console.CloseChannel(kReportChannel);
-  console.OpenChannel(kPrinterDevice, kReportChannel);
+  console.OpenChannel(kPrinterName, kReportChannel);
 }
 
 void OpenReportFile(Console& console) {
