@@ -1,4 +1,4 @@
-// DrawStartScreen: see the header. Nothing of an earlier pass survives it.
+// DrawStartScreen: nothing of an earlier pass survives it.
 #include "app/DrawStartScreen.hpp"
 
 #include <string>

@@ -1,4 +1,4 @@
-// SelectDisplayMode: see the header. The switch is found anywhere in the
+// SelectDisplayMode: the switch is found anywhere in the
 // command line, inside longer words too ("X/BY", "/BW"): it can only turn
 // colour off, never force it on.
 #include "app/SelectDisplayMode.hpp"

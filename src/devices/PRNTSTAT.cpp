@@ -1,4 +1,4 @@
-// PRNTSTAT: see the header. Only busy, out of paper, error and a missing port
+// PRNTSTAT: only busy, out of paper, error and a missing port
 // stop the printing; the selected and acknowledge bits play no part. The
 // message colours are fixed, whatever the display mode.
 #include "devices/PRNTSTAT.hpp"

@@ -2,7 +2,7 @@
 // renders the commands into a square wave a few milliseconds behind the clock,
 // each on the sample of its moment. Writes are paced by the clock, not the
 // device, so even a capture file gets them in real time; the thread sleeps
-// while nothing sounds. Which speaker a run gets is speaker_choice's business.
+// while nothing sounds. speaker_choice picks the speaker of a run.
 #pragma once
 
 #include <condition_variable>

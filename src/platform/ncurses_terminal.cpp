@@ -1,4 +1,4 @@
-// The ncurses terminal: see the header. ncurses is used for output only; keys
+// The ncurses terminal: ncurses is used for output only; keys
 // are read straight from the terminal with poll(), so waiting costs no
 // processor time, and decoded by the key decoder built with the terminal's
 // terminfo key strings.

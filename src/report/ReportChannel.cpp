@@ -1,4 +1,3 @@
-// The report channel's three routines: see the header.
 #include "report/ReportChannel.hpp"
 
 namespace tolv {

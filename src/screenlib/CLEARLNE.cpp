@@ -1,4 +1,4 @@
-// CLEARLNE: see the header. A pending cursor comes back to column 1 of the row
+// CLEARLNE: a pending cursor comes back to column 1 of the row
 // its next character would have gone to, as the cursor queries report it.
 #include "screenlib/CLEARLNE.hpp"
 

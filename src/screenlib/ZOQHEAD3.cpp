@@ -1,4 +1,4 @@
-// ZOQHEAD3: the heading row and the two rules; see the header. The notice is
+// ZOQHEAD3: the heading row and the two rules. The notice is
 // centred by its own length only, so the date's length shifts it while the
 // version block stays fixed at the right.
 #include "screenlib/ZOQHEAD3.hpp"
