@@ -3,12 +3,15 @@
 # missing), builds it, and runs it or its tests.
 #   ./setup.sh run [args]   build and start the program
 #   ./setup.sh test         build and run every test (unit, screen, platform, end-to-end)
-#   ./setup.sh sanitize     unit and screen tests under AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./setup.sh sanitize     unit, screen and platform tests under AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./setup.sh tsan         the tests that start the sound thread, under ThreadSanitizer
 #   ./setup.sh fuzz [secs]  bounded libFuzzer runs of the reply parser, masks and key decoder
 #   ./setup.sh format       check that the sources follow .clang-format
 #   ./setup.sh install-check  install into a scratch DESTDIR, lint the manual page, test the package
 #   ./setup.sh package      build the Debian package build/tolv_VERSION_ARCH.deb (cpack -G DEB)
 #   ./setup.sh bench [runs] measure tolv against dialog and whiptail (bench/README.md)
+#   ./setup.sh layers       check that includes run down the layers (tools/check_layers.sh)
+# TOLV_WERROR=ON in the environment turns warnings into errors (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -34,8 +37,8 @@ install_missing() {
 build() {  # build DIR [cmake options...]
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir"
+  cmake -S . -B "$dir" -G Ninja -DTOLV_WERROR="${TOLV_WERROR:-OFF}" "$@" >/dev/null
+  cmake --build "$dir" ${TOLV_BUILD_TARGET:+--target "$TOLV_BUILD_TARGET"}
 }
 
 case "${1:-run}" in
@@ -54,7 +57,14 @@ case "${1:-run}" in
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build-sanitize -DTOLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-sanitize --output-on-failure --timeout 600 -L 'unit|screen'
+      ctest --test-dir build-sanitize --output-on-failure --timeout 600 -L 'unit|screen|platform'
+    ;;
+  tsan)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    # Only the speaker starts a thread: its tests are the ones worth the build.
+    TOLV_BUILD_TARGET=tolv_platform_tests build build-tsan -DTOLV_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
+    TSAN_OPTIONS=halt_on_error=1 \
+      ctest --test-dir build-tsan --output-on-failure --timeout 600 -L platform -R 'AlsaCapture|Speaker'
     ;;
   fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -62,8 +72,19 @@ case "${1:-run}" in
     CXX=clang++ build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLV_FUZZ=ON -DTOLV_SANITIZE=ON -DTOLV_TESTS=OFF
     for target in build-fuzz/fuzz/*_fuzz; do
       [ -x "$target" ] || continue
-      echo "Fuzzing $(basename "$target") for ${seconds}s"
-      "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 2>&1 | tail -n 5
+      name=$(basename "$target")
+      # New inputs go to the scratch corpus; the checked-in seeds are only read.
+      mkdir -p "build-fuzz/corpus/$name" "build-fuzz/crashes/$name"
+      echo "Fuzzing $name for ${seconds}s"
+      if "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/crashes/$name/" "build-fuzz/corpus/$name" "fuzz/corpus/$name" \
+        >"build-fuzz/$name.log" 2>&1; then
+        tail -n 5 "build-fuzz/$name.log"
+      else
+        cat "build-fuzz/$name.log"
+        echo "$name failed; the input is in build-fuzz/crashes/$name/"
+        exit 1
+      fi
     done
     ;;
   format)
@@ -94,8 +115,11 @@ case "${1:-run}" in
     tests/platform/cups_private.sh start "$cups" >/dev/null || printing=()
     python3 bench/bench.py build/src/tolv --runs "${2:-20}" "${printing[@]}"
     ;;
+  layers)
+    tools/check_layers.sh
+    ;;
   *)
-    sed -n '2,12p' "$0"
+    sed -n '2,15p' "$0"
     exit 2
     ;;
 esac

@@ -1,10 +1,10 @@
-// DrawStartScreen: see the header. Nothing of an earlier pass survives it.
+// DrawStartScreen: nothing of an earlier pass survives it.
 #include "app/DrawStartScreen.hpp"
 
 #include <string>
 
-#include "screenlib/WHITE.hpp"
 #include "screenlib/ZOQHEAD3.hpp"
+#include "screenlib/colours.hpp"
 
 namespace tolv {
 

@@ -1,5 +1,5 @@
 // ProbeDisplayAdapter: the terminal's own colour answer stands for the display
-// adapter; see the header.
+// adapter.
 #include "app/ProbeDisplayAdapter.hpp"
 
 namespace tolv {

@@ -1,4 +1,4 @@
-// SelectDisplayMode: see the header. The switch is found anywhere in the
+// SelectDisplayMode: the switch is found anywhere in the
 // command line, inside longer words too ("X/BY", "/BW"): it can only turn
 // colour off, never force it on.
 #include "app/SelectDisplayMode.hpp"
@@ -6,22 +6,14 @@
 #include <string>
 
 #include "app/ProbeDisplayAdapter.hpp"
+#include "console/ascii.hpp"
 
 namespace tolv {
 
-namespace {
-
-std::string UpperCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-}  // namespace
-
 void SelectDisplayMode(ProgramState& state) {
   const bool colourDisplay = (ProbeDisplayAdapter(state.console) & kColourDisplayBit) != 0;
-  const bool monochromeAsked = UpperCased(state.console.CommandLineText()).find("/B") != std::string::npos;
+  const bool monochromeAsked =
+      AsciiUpperCased(state.console.CommandLineText()).find("/B") != std::string::npos;
   state.colorMode = colourDisplay && !monochromeAsked ? -1 : 0;
 }
 

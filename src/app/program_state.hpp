@@ -10,8 +10,12 @@
 
 namespace tolv {
 
+// Where the report goes.
+inline constexpr std::int16_t kTargetPrinter = 2;
+inline constexpr std::int16_t kTargetFile = 3;
+
 struct ProgramState {
-  explicit ProgramState(Console& console) : console(console) {}
+  explicit ProgramState(Console& programConsole) : console(programConsole) {}
 
   Console& console;
   AccountFigures figures;         // the session record, carried from pass to pass
@@ -19,7 +23,7 @@ struct ProgramState {
   std::string replyText;          // the last reply or key text
   std::string defaultText;        // the current prompt's default
   std::int16_t scanCode = 0;      // key that ended the last field edit or key read
-  std::int16_t outputTarget = 0;  // 0 none yet, 2 printer, 3 report file
+  std::int16_t outputTarget = 0;  // 0 none yet, kTargetPrinter or kTargetFile
   std::string formFeedText;       // one character, code 12
 };
 

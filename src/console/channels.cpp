@@ -4,23 +4,21 @@
 #include "console/channels.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <utility>
 
-#include "console/console.hpp"
+#include "console/ascii.hpp"
 #include "console/error.hpp"
 
 namespace tolv {
 
 namespace {
 
-constexpr std::string_view kPrinterName = "LPT1:";
 constexpr int kPrinterWidth = 80;
 
 bool IsPrinterName(std::string_view name) {
   return std::equal(name.begin(), name.end(), kPrinterName.begin(), kPrinterName.end(),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+                    [](char a, char b) { return AsciiUpper(a) == b; });
 }
 
 void CheckNumber(int number) {
@@ -28,6 +26,15 @@ void CheckNumber(int number) {
 }
 
 }  // namespace
+
+int NormaliseTabColumn(int column, int width) {
+  if (column < 1) column = 1;
+  if (column > width) {
+    column %= width;
+    if (column == 0) column = 1;
+  }
+  return column;
+}
 
 void Channels::Open(std::string_view name, int number) {
   CheckNumber(number);

@@ -13,6 +13,13 @@
 
 namespace tolv {
 
+// The printer's device name; any letter case opens it.
+inline constexpr std::string_view kPrinterName = "LPT1:";
+
+// A column for moving to: below 1 counts as 1; past `width` it wraps modulo
+// `width`, 0 counting as 1.
+int NormaliseTabColumn(int column, int width);
+
 class Channels {
  public:
   static constexpr int kLowest = 1;

@@ -80,15 +80,6 @@ int Console::CursorColumn() const { return CursorPending() ? 1 : column_; }
 
 void Console::Present() { terminal_.Present(image_); }
 
-int NormaliseTabColumn(int column, int width) {
-  if (column < 1) column = 1;
-  if (column > width) {
-    column %= width;
-    if (column == 0) column = 1;
-  }
-  return column;
-}
-
 // ---- private ----------------------------------------------------------
 
 void Console::PutChar(std::uint8_t ch) {

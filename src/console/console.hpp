@@ -22,10 +22,6 @@
 
 namespace tolv {
 
-// A column for moving to: below 1 counts as 1; past `width` it wraps modulo
-// `width`, 0 counting as 1.
-int NormaliseTabColumn(int column, int width);
-
 class Console {
  public:
   // `commandLine` is the text typed after the program's name (the arguments

@@ -2,8 +2,9 @@
 // capitals, the address the source line in hexadecimal.
 #include "console/error.hpp"
 
-#include <cctype>
 #include <string_view>
+
+#include "console/ascii.hpp"
 
 namespace tolv {
 
@@ -13,7 +14,7 @@ std::string ModuleName(std::string_view path) {
   if (auto slash = path.find_last_of('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
   if (auto dot = path.find('.'); dot != std::string_view::npos) path = path.substr(0, dot);
   std::string name;
-  for (char c : path) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char c : path) name += AsciiUpper(c);
   return name.empty() ? "TOLV" : name;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/ascii.hpp"
 #include "console/error.hpp"
 
 // The forms read:
@@ -42,7 +43,7 @@ constexpr int kEnd = -1;
 bool IsLeadingBlank(int c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsInsideBlank(int c) { return IsLeadingBlank(c) || c == '\r'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-int Upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+int Upper(int c) { return c >= 0 && c <= 0x7F ? AsciiUpper(static_cast<char>(c)) : c; }
 
 // Walks the reply; Peek passes over the blanks allowed inside a number.
 class ReplyCursor {
@@ -167,10 +168,12 @@ bool HoldsAsMoney(const DecimalDigits& number) {
     ++exponent;
   }
   if (exponent < -4 || static_cast<std::int64_t>(length) + exponent + 4 > 19) return false;
-  unsigned __int128 count = 0;
+  // A compiler extension, hence the marker that keeps -Wpedantic quiet.
+  __extension__ using Count = unsigned __int128;
+  Count count = 0;
   for (std::size_t i = 0; i < length; ++i) count = count * 10 + (number.digits[i] - '0');
   for (std::int64_t i = 0; i < exponent + 4; ++i) count *= 10;
-  const unsigned __int128 limit = (static_cast<unsigned __int128>(1) << 63) - (number.negative ? 0 : 1);
+  const Count limit = (static_cast<Count>(1) << 63) - (number.negative ? 0 : 1);
   return count <= limit;
 }
 

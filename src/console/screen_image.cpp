@@ -1,6 +1,5 @@
 // How a cursor shape of the 8-line PC character cell looks on a terminal, which
-// knows only a hidden cursor, a block and an underline. Showing it is the
-// terminal's business.
+// knows only a hidden cursor, a block and an underline. The Terminal shows it.
 #include "console/screen_image.hpp"
 
 namespace tolv {

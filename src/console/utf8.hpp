@@ -1,6 +1,6 @@
 // UTF-8, the encoding today's terminals speak: appending a character to a byte
-// string and reading one from the front of a byte string. What the characters
-// mean to the PC character set is cp437's business.
+// string and reading one from the front of a byte string. cp437 maps the
+// characters to and from the PC character set.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// TestBit: see the header. The value is read as its 16 bits, so bit 15 is the
+// TestBit: the value is read as its 16 bits, so bit 15 is the
 // sign bit of a negative value.
 #include "devices/BITS.hpp"
 

@@ -1,4 +1,4 @@
-// LPTSTAT: see the header. A state reason is a keyword that may carry a
+// LPTSTAT: a state reason is a keyword that may carry a
 // severity suffix (-report, -warning, -error); offline, paused and shutdown
 // count whatever their severity.
 #include "devices/LPTSTAT.hpp"

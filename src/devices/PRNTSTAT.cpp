@@ -1,10 +1,11 @@
-// PRNTSTAT: see the header. Only busy, out of paper, error and a missing port
+// PRNTSTAT: only busy, out of paper, error and a missing port
 // stop the printing; the selected and acknowledge bits play no part. The
 // message colours are fixed, whatever the display mode.
 #include "devices/PRNTSTAT.hpp"
 
 #include <string_view>
 
+#include "console/colour.hpp"
 #include "devices/BITS.hpp"
 #include "devices/LPTSTAT.hpp"
 #include "devices/SOUND.hpp"
@@ -18,8 +19,8 @@ constexpr std::int16_t kBusyBit = 7;
 constexpr std::int16_t kPaperBit = 5;
 constexpr std::int16_t kErrorBit = 3;
 constexpr int kStatusRow = 25;
-constexpr int kMessageForeground = 14;
-constexpr int kMessageBackground = 1;
+constexpr int kMessageForeground = colour::kYellow;
+constexpr int kMessageBackground = colour::kBlue;
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // PRNTSTAT: the printer-ready prompt. A ready printer answers "OK" silently;
 // otherwise the status row says what is wrong, the alarm sounds and one key
 // decides: e, E or Esc give up ("E"), any other key means "go on and print".
-// Repainting the row afterwards is the caller's business.
+// The caller repaints the row afterwards.
 #pragma once
 
 #include <cstdint>

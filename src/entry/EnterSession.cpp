@@ -14,12 +14,7 @@
 #include "console/number_format.hpp"
 #include "report/ExitProgram.hpp"
 #include "screenlib/GETIN2.hpp"
-#include "screenlib/IWHITE.hpp"
-#include "screenlib/LTCYAN.hpp"
-#include "screenlib/LTGREEN.hpp"
-#include "screenlib/LTRED.hpp"
-#include "screenlib/LTYELL.hpp"
-#include "screenlib/WHITE.hpp"
+#include "screenlib/colours.hpp"
 
 namespace tolv {
 

@@ -3,8 +3,8 @@
 // behind the clock, so a command sent by a thread that woke late still lands
 // on its sample. Writes are paced by the clock, not the device, so even a
 // capture file gets them in real time; the thread sleeps while nothing
-// sounds. Which speaker a run gets, and when it is opened, is
-// speaker_choice's business.
+// sounds. speaker_choice picks the speaker of a run and opens it on the first
+// sound.
 #pragma once
 
 #include <condition_variable>

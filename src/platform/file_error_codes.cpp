@@ -1,4 +1,4 @@
-// FileErrorCode: see the header. Anything the table does not name is the
+// FileErrorCode: anything the table does not name is the
 // general device error 57.
 #include "platform/file_error_codes.hpp"
 

@@ -1,8 +1,8 @@
-// The real terminal: see the header. Only the terminal's description is
-// taken from the terminfo library (no curses screen): the frame encoder turns
-// the cell model into bytes with its strings, and they go out in one write per
-// frame. Keys are read straight from the terminal with poll(), so waiting costs
-// no processor time, and decoded by the key decoder built with the terminal's
+// The real terminal. Only the terminal's description is taken from the
+// terminfo library (no curses screen): the frame encoder turns the cell model
+// into bytes with its strings, and they go out in one write per frame. Keys
+// are read straight from the terminal with poll(), so waiting costs no
+// processor time, and decoded by the key decoder built with the terminal's
 // terminfo key strings.
 #include "platform/ncurses_terminal.hpp"
 

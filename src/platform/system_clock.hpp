@@ -1,5 +1,5 @@
 // The machine's clock in local time, to the hundredth of a second, and real
-// pauses. Formatting the date and time is the console's business.
+// pauses. The console formats the date and time (system_texts.cpp).
 #pragma once
 
 #include "console/clock.hpp"

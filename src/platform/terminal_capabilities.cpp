@@ -1,4 +1,4 @@
-// The terminal decisions: see the header. Colour pairs are numbered
+// The terminal decisions: colour pairs are numbered
 // background x 16 (or 8) + foreground. Pair 0 holds the terminal's own
 // colours and cannot be set; black on black, its number, never needs a pair,
 // because a cell whose foreground equals its background shows only a blank.

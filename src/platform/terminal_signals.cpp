@@ -1,4 +1,4 @@
-// Signal handling for the terminal: see the header. The handlers reach their
+// Signal handling for the terminal: the handlers reach their
 // data through file-scope variables, the only way a handler can; they are set
 // before the handlers are installed and cleared after they are removed.
 #include "platform/terminal_signals.hpp"

@@ -1,10 +1,10 @@
-// ClearStatusRow: see the header. The window is widened to row 25 first so the
+// ClearStatusRow: the window is widened to row 25 first so the
 // row can be written; the 80th blank leaves the cursor pending without scrolling.
 #include "report/ClearStatusRow.hpp"
 
 #include <string>
 
-#include "screenlib/WHITE.hpp"
+#include "screenlib/colours.hpp"
 
 namespace tolv {
 

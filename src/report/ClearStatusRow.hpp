@@ -1,6 +1,6 @@
 // The status row: screen row 25, where the output menu and the printer prompts
-// write. ClearStatusRow blanks it before and after such use; what is written
-// there afterwards is the callers' business.
+// write. ClearStatusRow blanks it before and after such use; the callers write
+// what goes there.
 #pragma once
 
 #include "app/program_state.hpp"

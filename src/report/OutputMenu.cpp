@@ -5,33 +5,21 @@
 
 #include <string>
 
+#include "console/ascii.hpp"
 #include "devices/PRNTSTAT.hpp"
 #include "report/ClearStatusRow.hpp"
 #include "report/ExitProgram.hpp"
 #include "report/ReportChannel.hpp"
 #include "screenlib/GETSCANQ.hpp"
-#include "screenlib/IWHITE.hpp"
-#include "screenlib/LTCYAN.hpp"
-#include "screenlib/LTGREEN.hpp"
-#include "screenlib/LTMAG.hpp"
-#include "screenlib/LTYELL.hpp"
-#include "screenlib/WHITE.hpp"
+#include "screenlib/colours.hpp"
 
 namespace tolv {
 
 namespace {
 
 constexpr int kStatusRow = 25;
-constexpr std::int16_t kF10ScanCode = 68;
 constexpr std::int16_t kEscScanCode = 1;
 constexpr std::int16_t kFirstPrinter = 1;
-constexpr std::int16_t kTargetPrinter = 2;
-constexpr std::int16_t kTargetFile = 3;
-
-void UpperCaseLetters(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
 
 void DrawMenu(ProgramState& state) {
   Console& console = state.console;
@@ -79,8 +67,8 @@ MenuOutcome OutputMenu(ProgramState& state) {
     CloseReportChannel(console);
     DrawMenu(state);
     GETSCANQ(console, state.scanCode, state.replyText);
-    UpperCaseLetters(state.replyText);
-    if (state.scanCode == kF10ScanCode) ExitProgram(state);
+    state.replyText = AsciiUpperCased(state.replyText);
+    if (state.scanCode == scan::kF10) ExitProgram(state);
     if (state.scanCode == kEscScanCode) {
       ClearStatusRow(state);
       state.replyText = "E";

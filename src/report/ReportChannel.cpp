@@ -1,11 +1,10 @@
-// The report channel's three routines: see the header.
 #include "report/ReportChannel.hpp"
 
 namespace tolv {
 
 void OpenPrinterChannel(Console& console) {
   console.CloseChannel(kReportChannel);
-  console.OpenChannel(kPrinterDevice, kReportChannel);
+  console.OpenChannel(kPrinterName, kReportChannel);
 }
 
 void OpenReportFile(Console& console) {

@@ -12,7 +12,6 @@ namespace tolv {
 
 inline constexpr int kReportChannel = 4;
 inline constexpr int kReportWidth = 80;
-inline constexpr std::string_view kPrinterDevice = "LPT1:";
 inline constexpr std::string_view kReportFileName = "TOLV.PRN";
 
 // Channel 4 open on the printer; device errors go to the fatal error report.

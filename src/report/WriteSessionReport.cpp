@@ -16,8 +16,6 @@ namespace {
 constexpr std::string_view kMoneyMask = "#,###,###.##";
 constexpr std::string_view kMonthsMask = "#######";
 constexpr std::string_view kPercentMask = "####.##";
-constexpr std::int16_t kTargetPrinter = 2;
-constexpr std::int16_t kTargetFile = 3;
 constexpr char kEndOfFile = 26;
 
 class ReportWriter {

@@ -1,13 +1,15 @@
-// CLEARLNE: see the header. A pending cursor comes back to column 1 of the row
+// CLEARLNE: a pending cursor comes back to column 1 of the row
 // its next character would have gone to, as the cursor queries report it.
 #include "screenlib/CLEARLNE.hpp"
 
 #include <string>
 
+#include "console/colour.hpp"
+
 namespace tolv {
 
 void CLEARLNE(Console& console, std::int16_t row) {
-  console.SetColors(7, 0);
+  console.SetColors(colour::kWhite, colour::kBlack);
   const int cursorRow = console.CursorRow();
   const int cursorColumn = console.CursorColumn();
   // Rows 24 and 25 may lie below the window; the whole screen lets them be

@@ -1,4 +1,4 @@
-// GETSCANQ: see the header. The wait is the console's blocking key wait; the
+// GETSCANQ: the wait is the console's blocking key wait; the
 // loop only repeats for an event that shows neither scan code nor character,
 // which the two folding rules make impossible, so a typed 0xE0 (with scan
 // code 0) is taken as it is and never waited on again.

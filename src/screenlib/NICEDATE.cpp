@@ -1,5 +1,5 @@
 // NICEDATE: built from the console's mm-dd-yyyy date text, as the banner
-// expects; see the header.
+// expects.
 #include "screenlib/NICEDATE.hpp"
 
 #include <algorithm>

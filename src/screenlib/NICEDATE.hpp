@@ -1,6 +1,6 @@
 // NICEDATE: the system date in the short English form of the heading banner,
 // a three-letter month, the day without a leading zero, a comma and the year
-// ("Jun 5, 1994"). Where the text goes on the screen is the banner's business.
+// ("Jun 5, 1994"). ZOQHEAD3 places it in the banner.
 #pragma once
 
 #include <string>

@@ -1,8 +1,9 @@
-// ZOQHEAD3: the heading row and the two rules; see the header. The notice is
+// ZOQHEAD3: the heading row and the two rules. The notice is
 // centred by its own length only, so the date's length shifts it while the
 // version block stays fixed at the right.
 #include "screenlib/ZOQHEAD3.hpp"
 
+#include "console/colour.hpp"
 #include "screenlib/NICEDATE.hpp"
 
 namespace tolv {
@@ -12,11 +13,11 @@ namespace {
 constexpr char kRuleChar = static_cast<char>(196);  // the single horizontal line
 
 // Bright white on blue for the date and version blocks, white on black without colour.
-void BlockColours(Console& console, bool colour) {
-  if (colour) {
-    console.SetColors(15, 1);
+void BlockColours(Console& console, bool inColour) {
+  if (inColour) {
+    console.SetColors(colour::kBrightWhite, colour::kBlue);
   } else {
-    console.SetColors(7, 0);
+    console.SetColors(colour::kWhite, colour::kBlack);
   }
 }
 
@@ -37,32 +38,32 @@ void WriteRule(Console& console, int row) {
 
 void ZOQHEAD3(Console& console, const std::string& notice, const std::string& version,
               std::int16_t colorMode) {
-  const bool colour = colorMode != 0;
+  const bool inColour = colorMode != 0;
   console.SetTextWindow(1, 25);
   console.MoveCursor(1, 1);
   console.WriteText(std::string(kScreenColumns, ' '));
 
-  console.SetColors(7, 0);
+  console.SetColors(colour::kWhite, colour::kBlack);
   console.MoveCursor(1, 1);
   console.WriteText(" ");
 
   std::string date;
   NICEDATE(console, date);
-  BlockColours(console, colour);
+  BlockColours(console, inColour);
   console.WriteText(" " + date + " ");
 
-  console.SetColors(colour ? 10 : 7, 0);
+  console.SetColors(inColour ? colour::kLightGreen : colour::kWhite, colour::kBlack);
   console.SkipColumns(NoticeIndent(notice.size()));
   console.WriteText(notice);
 
-  BlockColours(console, colour);
+  BlockColours(console, inColour);
   console.MoveCursor(1, kScreenColumns - static_cast<int>(version.size()) - 2);
   console.WriteText(" " + version + " ");
 
-  console.SetColors(colour ? 13 : 7, 0);
+  console.SetColors(inColour ? colour::kLightMagenta : colour::kWhite, colour::kBlack);
   WriteRule(console, 2);
   WriteRule(console, 24);
-  console.SetColors(7, 0);
+  console.SetColors(colour::kWhite, colour::kBlack);
 }
 
 }  // namespace tolv

@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, ExitTest,
                                            ExitCase{"eAtDistributions", RepliesThenExit(3, "e"), 3},
                                            ExitCase{"EAtCurrentValue", RepliesThenExit(4, "E"), 4},
                                            ExitCase{"eAtMonths", RepliesThenExit(5, "e"), 5}),
-                         [](const ::testing::TestParamInfo<ExitCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ExitCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST(EnterSession, ExitAtMonthsComesAfterEveryMoneyFigureIsStored) {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoOnCase{"EscAndF10AtAFigureAreNoReply", "<Enter><Esc><F10>1<Enter>"},
         GoOnCase{"BlankBeforeE", "<Enter> E<Enter>"}, GoOnCase{"BlankAfterE", "<Enter>E <Enter>"},
         GoOnCase{"EE", "<Enter>EE<Enter>"}, GoOnCase{"TitleWithAnE", "Exit<Enter>1<Enter>"}),
-    [](const ::testing::TestParamInfo<GoOnCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GoOnCase>& test) { return std::string(test.param.name); });
 
 TEST(EnterSession, EscAndF10AtAFigurePromptBeepOrVanish) {
   ProgramRun run;

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalReplyCase{"MonthsBeyond16Bits",
                                      "<Enter><Enter><Enter><Enter><Enter><Enter>40000<Enter>",
                                      "Error 06 occurred"}),
-    [](const ::testing::TestParamInfo<FatalReplyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FatalReplyCase>& test) { return std::string(test.param.name); });
 
 TEST(BadInput, OverflowingFiguresInTheCalculationEndWithError6) {
   // Each figure fits, but current value plus distributions does not.

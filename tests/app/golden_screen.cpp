@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/golden_switch.hpp"
 #include "support/screen_text.hpp"
 
 namespace tolv::testing {
@@ -25,11 +26,6 @@ const char* CursorLookName(std::uint16_t shape) {
       return "underline";
   }
   return "?";
-}
-
-bool UpdateRequested() {
-  const char* value = std::getenv("TOLV_UPDATE_GOLDEN");
-  return value != nullptr && std::string(value) == "1";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -71,7 +67,7 @@ std::string GoldenText(const ScreenImage& image) {
 ::testing::AssertionResult MatchesGoldenScreen(const ScreenImage& image, const std::string& name) {
   const std::string path = std::string(TOLV_GOLDEN_DIR) + "/" + name + ".screen";
   const std::string actual = GoldenText(image);
-  if (UpdateRequested()) {
+  if (RewritingGoldenFiles()) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << actual;
     if (!out) return ::testing::AssertionFailure() << "cannot write golden file " << path;

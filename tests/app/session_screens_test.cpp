@@ -5,6 +5,7 @@
 
 #include "app/golden_screen.hpp"
 #include "app/session_fixture.hpp"
+#include "support/golden_switch.hpp"
 
 namespace tolv::testing {
 namespace {
@@ -63,7 +64,7 @@ TEST(SessionScreens, SecondPassOffersTheFiguresOfTheFirst) {
 }
 
 TEST(GoldenScreenFiles, AChangedScreenFailsWithTheDifferingLines) {
-  if (std::getenv("TOLV_UPDATE_GOLDEN") != nullptr) GTEST_SKIP() << "golden files are being rewritten";
+  if (RewritingGoldenFiles()) GTEST_SKIP() << "golden files are being rewritten";
   ProgramRun run;
   run.terminal.Type("<Enter>");
   ASSERT_FALSE(run.Run().has_value());

@@ -19,7 +19,8 @@
 namespace tolv {
 namespace {
 
-using U128 = unsigned __int128;
+__extension__ using U128 = unsigned __int128;
+__extension__ using I128 = __int128;
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 
 // (negative ? -1 : 1) x mantissa x 2^exponent; the mantissa has exactly the
@@ -62,8 +63,7 @@ Model RoundRational(bool negative, U128 num, U128 den, int exponent, int bits) {
 
 Model ToReal(std::int64_t count) {
   const bool negative = count < 0;
-  const U128 magnitude =
-      negative ? static_cast<U128>(-static_cast<__int128>(count)) : static_cast<U128>(count);
+  const U128 magnitude = negative ? static_cast<U128>(-static_cast<I128>(count)) : static_cast<U128>(count);
   return RoundRational(negative, magnitude, 10000, 0, 64);
 }
 

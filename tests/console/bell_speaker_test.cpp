@@ -34,35 +34,36 @@ TEST_P(BellSpeakerTest, RingsOncePerSound) {
   EXPECT_EQ(terminal.Bells(), GetParam().bells);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BellSpeakerTest,
-                         ::testing::Values(BellCase{"editor_beep", [](Tones& t) { t.EditorBeep(); }, 1},
-                                           BellCase{"one_tone", [](Tones& t) { t.PlayTone(440, 1); }, 1},
-                                           BellCase{"two_tones",
-                                                    [](Tones& t) {
-                                                      t.PlayTone(440, 1);
-                                                      t.PlayTone(880, 1);
-                                                    },
-                                                    2},
-                                           BellCase{"silence", [](Tones& t) { t.PlayTone(0, 3); }, 0},
-                                           BellCase{"stop", [](Tones& t) { t.PlayTone(440, 0); }, 0},
-                                           BellCase{"tones_inside_one_sound",
-                                                    [](Tones& t) {
-                                                      Tones::Sound whole(t);
-                                                      t.SpeakerOn();
-                                                      t.Hold(2000us);
-                                                      t.SpeakerOff();
-                                                      t.PlayTone(440, 1);
-                                                      t.PlayTone(880, 1);
-                                                    },
-                                                    1},
-                                           BellCase{"speaker_switched_on_twice",
-                                                    [](Tones& t) {
-                                                      t.SpeakerOn();
-                                                      t.SpeakerOff();
-                                                      t.SpeakerOn();
-                                                    },
-                                                    2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BellSpeakerTest,
+    ::testing::Values(BellCase{"editor_beep", [](Tones& tones) { tones.EditorBeep(); }, 1},
+                      BellCase{"one_tone", [](Tones& tones) { tones.PlayTone(440, 1); }, 1},
+                      BellCase{"two_tones",
+                               [](Tones& tones) {
+                                 tones.PlayTone(440, 1);
+                                 tones.PlayTone(880, 1);
+                               },
+                               2},
+                      BellCase{"silence", [](Tones& tones) { tones.PlayTone(0, 3); }, 0},
+                      BellCase{"stop", [](Tones& tones) { tones.PlayTone(440, 0); }, 0},
+                      BellCase{"tones_inside_one_sound",
+                               [](Tones& tones) {
+                                 Tones::Sound whole(tones);
+                                 tones.SpeakerOn();
+                                 tones.Hold(2000us);
+                                 tones.SpeakerOff();
+                                 tones.PlayTone(440, 1);
+                                 tones.PlayTone(880, 1);
+                               },
+                               1},
+                      BellCase{"speaker_switched_on_twice",
+                               [](Tones& tones) {
+                                 tones.SpeakerOn();
+                                 tones.SpeakerOff();
+                                 tones.SpeakerOn();
+                               },
+                               2}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tolv::testing

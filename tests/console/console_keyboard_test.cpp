@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"backspace_on_empty_does_nothing", "<Bs><Bs>9<Enter>", "9", 0},
                       LineCase{"blanks_are_kept", " 1 000 <Enter>", " 1 000 ", 0},
                       LineCase{"empty_line", "<Enter>", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(KeyboardTest, CharactersAbove127AreIgnoredSilently) {
   console.MoveCursor(5, 1);

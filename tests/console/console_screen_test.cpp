@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"column_one_never_moves", 1, 100, true, 10, 1, 11, 21},
                       WriteCase{"over_255_starts_in_column_one", 5, 256, true, 11, 1, 14, 17},
                       WriteCase{"exactly_255_from_column_one", 1, 255, true, 10, 1, 13, 16}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScreenTest, APendingCursorHasNoColumnsLeft) {
   console.MoveCursor(10, 71);
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TabToTest,
                                            TabCase{"below_one_counts_as_one", 3, -7, 11, 1},
                                            TabCase{"past_width_wraps_modulo", 1, 85, 10, 5},
                                            TabCase{"multiple_of_width_counts_as_one", 1, 160, 10, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScreenTest, TabToBehindTheCursorWritesBlanksOnTheNextRow) {
   MarkRows(11, 11);

@@ -1,4 +1,3 @@
-// The tmux harness: see the header.
 #include "tmux_session.hpp"
 
 #include <signal.h>

@@ -45,7 +45,7 @@ class TmuxSession {
     std::vector<std::string> env;  // NAME=value, added to the program's environment
     int width = 80;
     int height = 25;
-    std::filesystem::path workdir;  // default: a fresh temporary folder
+    std::filesystem::path workdir{};  // default: a fresh temporary folder
     std::string term = "tmux-256color";
   };
 

@@ -17,7 +17,7 @@ class WriteSessionReportTest : public ReportTest {
   // Writes the report of `figures` as the menu leaves things for it.
   std::string Report(const AccountFigures& figures, std::int16_t target) {
     WriteReportTo(state, figures, target);
-    return target == 2 ? JobBytes(devices.printerJobs.size() - 1) : FileBytes();
+    return target == kTargetPrinter ? JobBytes(devices.printerJobs.size() - 1) : FileBytes();
   }
 };
 
@@ -31,12 +31,20 @@ std::vector<std::string> ReportLines(const std::string& bytes) {
   return lines;
 }
 
-TEST_F(WriteSessionReportTest, SampleSessionToTheFile) {
-  EXPECT_TRUE(MatchesGoldenReport(Report(SampleSession(), 3), "report_sample.prn"));
-}
+struct GoldenCase {
+  AccountFigures (*figures)();
+  const char* golden;
+};
 
-TEST_F(WriteSessionReportTest, NegativeFractionalAndOversizedFiguresToTheFile) {
-  EXPECT_TRUE(MatchesGoldenReport(Report(ExtremeSession(), 3), "report_extremes.prn"));
+// The sample session, and negative, fractional and oversized figures.
+const GoldenCase kGoldenCases[] = {{SampleSession, "report_sample.prn"},
+                                   {ExtremeSession, "report_extremes.prn"}};
+
+TEST_F(WriteSessionReportTest, ReportsToTheFileMatchTheirGoldenFiles) {
+  for (const GoldenCase& c : kGoldenCases) {
+    SCOPED_TRACE(c.golden);
+    EXPECT_TRUE(MatchesGoldenReport(Report(c.figures(), kTargetFile), c.golden));
+  }
 }
 
 TEST_F(WriteSessionReportTest, EveryReportKeepsItsColumns) {

@@ -8,14 +8,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "support/golden_switch.hpp"
+
 namespace tolv::testing {
 
 namespace {
-
-bool UpdateRequested() {
-  const char* value = std::getenv("TOLV_UPDATE_GOLDEN");
-  return value != nullptr && std::string(value) == "1";
-}
 
 std::string GoldenPath(const std::string& name) { return std::string(TOLV_GOLDEN_DIR) + "/" + name; }
 
@@ -45,7 +42,7 @@ std::string Visible(const std::string& bytes) {
 
 ::testing::AssertionResult MatchesGoldenReport(const std::string& bytes, const std::string& name) {
   const std::string path = GoldenPath(name);
-  if (UpdateRequested()) {
+  if (RewritingGoldenFiles()) {
     std::ofstream(path, std::ios::binary) << bytes;
     return ::testing::AssertionSuccess() << "rewrote " << path;
   }

@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Banner, BannerTest,
                                            BannerCase{"ColourDay25", -1, 25, "Jun 25, 1994", 26},
                                            BannerCase{"MonochromeDay5", 0, 5, "Jun 5, 1994", 25},
                                            BannerCase{"MonochromeDay25", 0, 25, "Jun 25, 1994", 26}),
-                         [](const ::testing::TestParamInfo<BannerCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<BannerCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 using NoticeCentringTest = BannerFixture;

@@ -2,13 +2,7 @@
 // colour, and white on black without (the two whites in both modes).
 #include <cstdint>
 
-#include "screenlib/IWHITE.hpp"
-#include "screenlib/LTCYAN.hpp"
-#include "screenlib/LTGREEN.hpp"
-#include "screenlib/LTMAG.hpp"
-#include "screenlib/LTRED.hpp"
-#include "screenlib/LTYELL.hpp"
-#include "screenlib/WHITE.hpp"
+#include "screenlib/colours.hpp"
 #include "support/console_fixture.hpp"
 
 namespace tolv::testing {

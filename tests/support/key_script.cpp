@@ -1,4 +1,4 @@
-// Key scripts: see the header. Every key is built by the decoder's own key
+// Key scripts: every key is built by the decoder's own key
 // functions, so a script types exactly what a terminal would deliver, and the
 // text of a key is found by trying the names the parser knows.
 #include "support/key_script.hpp"

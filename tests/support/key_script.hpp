@@ -1,7 +1,7 @@
 // Key scripts: the keys of a test written as text. Plain characters type
 // themselves, exactly as the key decoder hears them typed (UTF-8 characters of
-// the PC set included); <Name> is a named key. Queuing the keys is the
-// scripted terminal's business.
+// the PC set included); <Name> is a named key. The scripted terminal
+// queues the keys.
 //
 //   <Enter> <Esc> <Tab> <Bs> <Ins> <Del> <Home> <End> <PgUp> <PgDn>
 //   <Up> <Down> <Left> <Right> <F1> .. <F12>

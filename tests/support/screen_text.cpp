@@ -1,4 +1,3 @@
-// Screen reading helpers: see the header.
 #include "support/screen_text.hpp"
 
 #include <cstdio>

@@ -1,4 +1,3 @@
-// Scripted terminal: see the header.
 #include "support/scripted_terminal.hpp"
 
 #include "support/key_script.hpp"

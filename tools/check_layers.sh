@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Checks the #include lines of src/ against the layers: each folder may include
+# itself and the folders listed after it below, nothing else, so dependencies
+# run downwards and no two folders include each other. Also checks that only
+# src/platform/ includes the curses, CUPS and ALSA headers (in src/, tests/ and
+# fuzz/). Prints every offending line and fails when there is one.
+#   tools/check_layers.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# folder: the folders it may include (besides itself). main.cpp, at the top of
+# src/, may include anything.
+ALLOWED='
+base:
+calc: base
+console/text: base
+console/keys: base console/text
+console/screen: base console/text console/keys
+console/channels: base
+console/sound: base console/text console/keys console/screen
+console: base calc console/text console/keys console/screen console/channels console/sound
+screenlib: base calc console console/text console/keys console/screen console/channels console/sound
+devices: base calc console console/text console/keys console/screen console/channels console/sound
+session: base calc console console/text console/keys console/screen console/channels console/sound
+report: base calc console console/text console/keys console/screen console/channels console/sound screenlib devices session
+entry: base calc console console/text console/keys console/screen console/channels console/sound screenlib devices session report
+app: base calc console console/text console/keys console/screen console/channels console/sound screenlib devices session report entry
+platform: base console/text console/keys console/screen console/channels console/sound
+'
+
+status=0
+layer_faults=$(
+  git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.hpp' | while read -r file; do
+    [ -f "$file" ] || continue
+    awk -v file="$file" -v allowed="$ALLOWED" '
+      BEGIN {
+        n = split(allowed, lines, "\n")
+        for (i = 1; i <= n; i++) {
+          if (lines[i] !~ /:/) continue
+          split(lines[i], parts, ":")
+          folder = parts[1]
+          known[folder] = 1
+          m = split(parts[2], deps, " ")
+          for (j = 1; j <= m; j++) ok[folder, deps[j]] = 1
+          ok[folder, folder] = 1
+        }
+        path = file
+        sub(/^src\//, "", path)
+        own = FolderOf(path)
+      }
+      # The deepest known folder holding `p` ("" for the top of src/).
+      function FolderOf(p,    d) {
+        d = p
+        while (d ~ /\//) {
+          sub(/\/[^\/]*$/, "", d)
+          if (d in known) return d
+        }
+        return ""
+      }
+      /^[ \t]*#[ \t]*include[ \t]*"/ {
+        inc = $0
+        sub(/^[^"]*"/, "", inc)
+        sub(/".*$/, "", inc)
+        if (inc !~ /\//) next  # a generated header beside the file
+        target = FolderOf(inc)
+        if (own == "") next
+        if (target == "") {
+          printf "%s:%d: includes %s, which is in no known folder\n", file, FNR, inc
+        } else if (!((own, target) in ok)) {
+          printf "%s:%d: %s/ may not include %s/ (%s)\n", file, FNR, own, target, inc
+        }
+      }
+    ' "$file"
+  done
+)
+if [ -n "$layer_faults" ]; then
+  echo "Includes against the layers:"
+  echo "$layer_faults"
+  status=1
+fi
+
+if [ -z "$(git ls-files -- src/platform)" ]; then
+  echo "src/platform/ holds no files: the folder list above is out of date"
+  status=1
+fi
+
+system_faults=$(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?curses|ncursesw/|term\.h|cups/|alsa/)' \
+  -- src tests fuzz ':!src/platform' || true)
+if [ -n "$system_faults" ]; then
+  echo "Curses, CUPS or ALSA headers outside src/platform/:"
+  echo "$system_faults"
+  status=1
+fi
+
+[ $status -eq 0 ] && echo "Layers: every include runs downwards; curses, CUPS and ALSA stay in src/platform/"
+exit $status
