@@ -91,8 +91,8 @@ NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outF
   }
   const char* type = std::getenv("TERM");
   const bool described = terminfo::Load(outFd_);
-  const auto lack = described ? WhyNotDrivable(Capability("cup") != nullptr, terminfo::Flag("hc"))
-                              : std::nullopt;
+  const auto lack =
+      described ? WhyNotDrivable(Capability("cup") != nullptr, terminfo::Flag("hc")) : std::nullopt;
   if (!described || lack) {
     terminfo::Unload();
     throw std::runtime_error(std::string("cannot drive a terminal of type ") + (type ? type : "(unset)") +
