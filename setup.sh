@@ -110,9 +110,9 @@ case "${1:-run}" in
     cmake -S . -B build -G Ninja >/dev/null
     cmake --build build --target tolv
     cups=$(mktemp -d /tmp/cupsXXXXXX)
-    trap 'tests/platform/cups_private.sh stop "$cups" >/dev/null 2>&1 || true; rm -rf "$cups"' EXIT
+    trap 'tests/support/cups_private.sh stop "$cups" >/dev/null 2>&1 || true; rm -rf "$cups"' EXIT
     printing=(--cups-dir "$cups")
-    tests/platform/cups_private.sh start "$cups" >/dev/null || printing=()
+    tests/support/cups_private.sh start "$cups" >/dev/null || printing=()
     python3 bench/bench.py build/src/tolv --runs "${2:-20}" "${printing[@]}"
     ;;
   layers)

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc/currency.hpp"
-#include "console/error.hpp"
-#include "console/number_format.hpp"
+#include "base/currency.hpp"
+#include "base/error.hpp"
+#include "console/text/number_format.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.hpp"
+#include "console/keys/key_decoder.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "calc/currency.hpp"
+#include "base/currency.hpp"
+#include "base/error.hpp"
+#include "base/number_parse.hpp"
 #include "calc/months.hpp"
-#include "console/error.hpp"
-#include "console/number_parse.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // entry screen drawn over it is EnterSession's.
 #pragma once
 
-#include "app/program_state.hpp"
+#include "session/program_state.hpp"
 
 namespace tolv {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/ProbeDisplayAdapter.hpp"
-#include "console/ascii.hpp"
+#include "base/ascii.hpp"
 
 namespace tolv {
 

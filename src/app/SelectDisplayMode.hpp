@@ -3,7 +3,7 @@
 // colour routines use the mode is theirs.
 #pragma once
 
-#include "app/program_state.hpp"
+#include "session/program_state.hpp"
 
 namespace tolv {
 

@@ -4,7 +4,7 @@
 
 #include "app/DrawStartScreen.hpp"
 #include "app/SelectDisplayMode.hpp"
-#include "calc/extended.hpp"
+#include "base/extended.hpp"
 #include "calc/rate_of_return.hpp"
 #include "console/write_formatted.hpp"
 #include "entry/EnterSession.hpp"

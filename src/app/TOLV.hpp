@@ -2,7 +2,7 @@
 // place where a failure becomes the fatal error report.
 #pragma once
 
-#include "app/program_state.hpp"
+#include "session/program_state.hpp"
 
 namespace tolv {
 

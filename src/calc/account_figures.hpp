@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "calc/currency.hpp"
+#include "base/currency.hpp"
 
 namespace tolv {
 

@@ -2,9 +2,9 @@
 // rounding is the one to a whole number.
 #include "calc/months.hpp"
 
-#include "calc/extended.hpp"
-#include "console/error.hpp"
-#include "console/number_parse.hpp"
+#include "base/error.hpp"
+#include "base/extended.hpp"
+#include "base/number_parse.hpp"
 
 namespace tolv {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "base/currency.hpp"
 #include "calc/account_figures.hpp"
-#include "calc/currency.hpp"
 
 namespace tolv {
 

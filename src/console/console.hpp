@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/channels.hpp"
-#include "console/clock.hpp"
-#include "console/error.hpp"
-#include "console/key_event.hpp"
-#include "console/screen_image.hpp"
-#include "console/terminal.hpp"
-#include "console/tones.hpp"
+#include "base/clock.hpp"
+#include "base/error.hpp"
+#include "console/channels/channels.hpp"
+#include "console/keys/key_event.hpp"
+#include "console/screen/screen_image.hpp"
+#include "console/screen/terminal.hpp"
+#include "console/sound/tones.hpp"
 
 namespace tolv {
 

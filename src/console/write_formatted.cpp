@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "console/console.hpp"
-#include "console/number_format.hpp"
+#include "console/text/number_format.hpp"
 
 namespace tolv {
 

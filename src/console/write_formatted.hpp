@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/currency.hpp"
+#include "base/currency.hpp"
 
 namespace tolv {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "console/channel_devices.hpp"
+#include "console/channels/channel_devices.hpp"
 #include "console/console.hpp"
 
 namespace tolv {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "console/colour.hpp"
+#include "console/screen/colour.hpp"
 #include "devices/BITS.hpp"
 #include "devices/LPTSTAT.hpp"
 #include "devices/SOUND.hpp"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "console/tones.hpp"
+#include "console/sound/tones.hpp"
 
 namespace tolv {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc/currency.hpp"
+#include "base/currency.hpp"
 #include "calc/months.hpp"
-#include "console/number_format.hpp"
+#include "console/text/number_format.hpp"
 #include "report/ExitProgram.hpp"
 #include "screenlib/GETIN2.hpp"
 #include "screenlib/colours.hpp"

@@ -4,7 +4,7 @@
 // calculation and the result lines that follow are the session loop's.
 #pragma once
 
-#include "app/program_state.hpp"
+#include "session/program_state.hpp"
 
 namespace tolv {
 

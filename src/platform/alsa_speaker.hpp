@@ -13,8 +13,8 @@
 #include <mutex>
 #include <thread>
 
-#include "console/speaker.hpp"
-#include "platform/square_wave.hpp"
+#include "console/sound/speaker.hpp"
+#include "console/sound/square_wave.hpp"
 
 namespace tolv {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/error.hpp"
+#include "base/error.hpp"
 #include "platform/cups_library.hpp"
 
 namespace tolv {

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "console/channel_devices.hpp"
+#include "console/channels/channel_devices.hpp"
 
 namespace tolv {
 

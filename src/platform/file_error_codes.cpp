@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "console/error.hpp"
+#include "base/error.hpp"
 
 namespace tolv {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "console/screen_image.hpp"
+#include "console/screen/screen_image.hpp"
 #include "platform/terminal_capabilities.hpp"
 
 namespace tolv {

@@ -19,9 +19,9 @@
 #include <cwchar>
 #include <stdexcept>
 
-#include "console/cp437.hpp"
-#include "console/error.hpp"
-#include "console/utf8.hpp"
+#include "base/error.hpp"
+#include "console/text/cp437.hpp"
+#include "console/text/utf8.hpp"
 #include "platform/terminal_capabilities.hpp"
 #include "platform/terminfo.hpp"
 

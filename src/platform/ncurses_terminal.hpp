@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.hpp"
-#include "console/terminal.hpp"
+#include "console/keys/key_decoder.hpp"
+#include "console/screen/terminal.hpp"
 #include "platform/frame_encoder.hpp"
 #include "platform/terminal_capabilities.hpp"
 #include "platform/terminal_signals.hpp"

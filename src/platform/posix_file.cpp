@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "console/error.hpp"
+#include "base/error.hpp"
 #include "platform/file_error_codes.hpp"
 
 namespace tolv {

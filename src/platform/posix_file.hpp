@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/channel_devices.hpp"
+#include "console/channels/channel_devices.hpp"
 
 namespace tolv {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "console/bell_speaker.hpp"
+#include "console/sound/bell_speaker.hpp"
 #include "platform/alsa_speaker.hpp"
 
 namespace tolv {

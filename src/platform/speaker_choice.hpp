@@ -8,8 +8,8 @@
 #include <memory>
 #include <utility>
 
-#include "console/speaker.hpp"
-#include "console/terminal.hpp"
+#include "console/screen/terminal.hpp"
+#include "console/sound/speaker.hpp"
 
 namespace tolv {
 

@@ -3,7 +3,7 @@
 // the same clock, so a command's moment and the samples agree.
 #pragma once
 
-#include "console/sound_clock.hpp"
+#include "console/sound/sound_clock.hpp"
 
 namespace tolv {
 

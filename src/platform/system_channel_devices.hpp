@@ -3,7 +3,7 @@
 // to the console.
 #pragma once
 
-#include "console/channel_devices.hpp"
+#include "console/channels/channel_devices.hpp"
 
 namespace tolv {
 

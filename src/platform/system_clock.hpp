@@ -2,7 +2,7 @@
 // pauses. The console formats the date and time (system_texts.cpp).
 #pragma once
 
-#include "console/clock.hpp"
+#include "base/clock.hpp"
 
 namespace tolv {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "console/screen_image.hpp"
+#include "console/screen/screen_image.hpp"
 
 namespace tolv {
 

@@ -3,7 +3,7 @@
 // screen tidied, "done" left on row 22. The exit status is the console's.
 #pragma once
 
-#include "app/program_state.hpp"
+#include "session/program_state.hpp"
 
 namespace tolv {
 

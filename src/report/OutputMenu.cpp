@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/ascii.hpp"
+#include "base/ascii.hpp"
 #include "devices/PRNTSTAT.hpp"
 #include "report/ClearStatusRow.hpp"
 #include "report/ExitProgram.hpp"

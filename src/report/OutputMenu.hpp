@@ -4,7 +4,7 @@
 // the session loop's next step.
 #pragma once
 
-#include "app/program_state.hpp"
+#include "session/program_state.hpp"
 
 namespace tolv {
 

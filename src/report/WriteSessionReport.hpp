@@ -4,7 +4,7 @@
 // file), and the channel closed. Nothing is shown on the screen meanwhile.
 #pragma once
 
-#include "app/program_state.hpp"
+#include "session/program_state.hpp"
 
 namespace tolv {
 

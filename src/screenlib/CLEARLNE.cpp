@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/colour.hpp"
+#include "console/screen/colour.hpp"
 
 namespace tolv {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "console/number_parse.hpp"
+#include "base/number_parse.hpp"
 
 namespace tolv {
 

@@ -3,7 +3,7 @@
 // version block stays fixed at the right.
 #include "screenlib/ZOQHEAD3.hpp"
 
-#include "console/colour.hpp"
+#include "console/screen/colour.hpp"
 #include "screenlib/NICEDATE.hpp"
 
 namespace tolv {

@@ -1,7 +1,7 @@
 // The seven colour routines over Console::SetColors.
 #include "screenlib/colours.hpp"
 
-#include "console/colour.hpp"
+#include "console/screen/colour.hpp"
 
 namespace tolv {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/session_fixture.hpp"
+#include "support/session_fixture.hpp"
 
 namespace tolv::testing {
 namespace {

@@ -4,7 +4,7 @@
 // of the screen stays as drawn.
 #include <string>
 
-#include "app/session_fixture.hpp"
+#include "support/session_fixture.hpp"
 
 namespace tolv::testing {
 namespace {

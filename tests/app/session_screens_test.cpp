@@ -3,9 +3,9 @@
 // sample session, and a second pass offering the figures of the first.
 #include <string>
 
-#include "app/golden_screen.hpp"
-#include "app/session_fixture.hpp"
+#include "support/golden_screen.hpp"
 #include "support/golden_switch.hpp"
+#include "support/session_fixture.hpp"
 
 namespace tolv::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "app/program_state.hpp"
-#include "console/fake_channel_devices.hpp"
 #include "report/ClearStatusRow.hpp"
 #include "report/ExitProgram.hpp"
+#include "session/program_state.hpp"
 #include "support/console_fixture.hpp"
+#include "support/fake_channel_devices.hpp"
 
 namespace tolv::testing {
 namespace {

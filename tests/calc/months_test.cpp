@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "console/error.hpp"
+#include "base/error.hpp"
 #include "support/error_code.hpp"
 
 namespace tolv {

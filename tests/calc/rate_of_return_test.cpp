@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "console/error.hpp"
+#include "base/error.hpp"
 #include "support/error_code.hpp"
 
 namespace tolv {

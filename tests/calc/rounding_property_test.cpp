@@ -12,9 +12,9 @@
 #include <optional>
 #include <random>
 
-#include "calc/currency.hpp"
+#include "base/currency.hpp"
+#include "base/error.hpp"
 #include "calc/rate_of_return.hpp"
-#include "console/error.hpp"
 
 namespace tolv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "console/key_decoder.hpp"
+#include "console/keys/key_decoder.hpp"
 
 namespace tolv::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fake_channel_devices.hpp"
 #include "support/console_fixture.hpp"
+#include "support/fake_channel_devices.hpp"
 
 namespace tolv::testing {
 namespace {

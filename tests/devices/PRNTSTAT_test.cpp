@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fake_channel_devices.hpp"
-#include "console/tones.hpp"
+#include "console/sound/tones.hpp"
 #include "support/console_fixture.hpp"
+#include "support/fake_channel_devices.hpp"
 #include "support/recording_speaker.hpp"
 
 namespace tolv::testing {

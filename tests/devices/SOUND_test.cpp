@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "console/bell_speaker.hpp"
+#include "console/sound/bell_speaker.hpp"
 #include "support/console_fixture.hpp"
 #include "support/recording_speaker.hpp"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/private_cups_server.hpp"
+#include "support/private_cups_server.hpp"
 #include "tmux_session.hpp"
 
 namespace tolv::e2e {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "capture_analysis.hpp"
-#include "console/tones.hpp"
+#include "console/sound/tones.hpp"
 #include "devices/SOUND.hpp"
 #include "platform/speaker_choice.hpp"
 #include "platform/steady_sound_clock.hpp"
+#include "support/capture_analysis.hpp"
 #include "support/recording_speaker.hpp"
 #include "support/scoped_env.hpp"
 #include "support/scripted_terminal.hpp"

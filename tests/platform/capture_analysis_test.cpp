@@ -1,5 +1,5 @@
 // The capture reader's edges: a span that reaches past a capture cut short.
-#include "capture_analysis.hpp"
+#include "support/capture_analysis.hpp"
 
 #include <gtest/gtest.h>
 

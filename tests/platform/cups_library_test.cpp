@@ -7,8 +7,8 @@
 
 #include "devices/LPTSTAT.hpp"
 #include "platform/cups_printer.hpp"
-#include "platform/private_cups_server.hpp"
 #include "support/error_code.hpp"
+#include "support/private_cups_server.hpp"
 
 namespace tolv::testing {
 namespace {

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_channel_devices.hpp"
 #include "devices/LPTSTAT.hpp"
-#include "platform/private_cups_server.hpp"
 #include "platform/system_channel_devices.hpp"
 #include "report/ReportChannel.hpp"
 #include "report/WriteSessionReport.hpp"
-#include "report/report_fixture.hpp"
+#include "support/fake_channel_devices.hpp"
+#include "support/private_cups_server.hpp"
+#include "support/report_fixture.hpp"
 #include "support/scoped_env.hpp"
 
 namespace tolv::testing {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "console/cp437.hpp"
+#include "console/text/cp437.hpp"
 
 namespace tolv {
 namespace {

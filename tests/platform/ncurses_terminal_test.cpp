@@ -19,7 +19,7 @@
 #include <mutex>
 #include <thread>
 
-#include "console/error.hpp"
+#include "base/error.hpp"
 #include "support/scoped_env.hpp"
 
 namespace tolv {

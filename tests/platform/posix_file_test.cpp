@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_channel_devices.hpp"
 #include "platform/file_error_codes.hpp"
 #include "platform/system_channel_devices.hpp"
 #include "platform/terminal_signals.hpp"
 #include "report/ReportChannel.hpp"
 #include "report/WriteSessionReport.hpp"
-#include "report/report_fixture.hpp"
+#include "support/fake_channel_devices.hpp"
+#include "support/report_fixture.hpp"
 
 namespace tolv::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "console/tones.hpp"
+#include "console/sound/tones.hpp"
 #include "platform/alsa_speaker.hpp"
 #include "support/recording_speaker.hpp"
 #include "support/scoped_env.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/ReportChannel.hpp"
-#include "report/report_fixture.hpp"
+#include "support/report_fixture.hpp"
 
 namespace tolv::testing {
 namespace {

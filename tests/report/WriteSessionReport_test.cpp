@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "report/ReportChannel.hpp"
-#include "report/golden_report.hpp"
-#include "report/report_fixture.hpp"
+#include "support/golden_report.hpp"
+#include "support/report_fixture.hpp"
 
 namespace tolv::testing {
 namespace {

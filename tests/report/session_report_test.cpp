@@ -4,9 +4,9 @@
 // full disk ending in the fatal error report.
 #include <algorithm>
 
-#include "app/session_fixture.hpp"
-#include "console/fake_channel_devices.hpp"
-#include "report/golden_report.hpp"
+#include "support/fake_channel_devices.hpp"
+#include "support/golden_report.hpp"
+#include "support/session_fixture.hpp"
 
 namespace tolv::testing {
 namespace {

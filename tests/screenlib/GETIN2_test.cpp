@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/tones.hpp"
+#include "console/sound/tones.hpp"
 #include "support/console_fixture.hpp"
 #include "support/recording_speaker.hpp"
 

@@ -1,7 +1,7 @@
 // The error a piece of code raises, for tables of failing cases.
 #pragma once
 
-#include "console/error.hpp"
+#include "base/error.hpp"
 
 namespace tolv::testing {
 

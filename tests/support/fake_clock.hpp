@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "console/clock.hpp"
+#include "base/clock.hpp"
 
 namespace tolv::testing {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "console/cp437.hpp"
-#include "console/key_decoder.hpp"
-#include "console/utf8.hpp"
+#include "console/keys/key_decoder.hpp"
+#include "console/text/cp437.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tolv::testing {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_event.hpp"
+#include "console/keys/key_event.hpp"
 
 namespace tolv::testing {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/sound_clock.hpp"
-#include "console/speaker.hpp"
+#include "console/sound/sound_clock.hpp"
+#include "console/sound/speaker.hpp"
 
 namespace tolv::testing {
 

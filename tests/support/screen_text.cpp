@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "console/cp437.hpp"
-#include "console/utf8.hpp"
+#include "console/text/cp437.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tolv::testing {
 

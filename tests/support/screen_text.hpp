@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screen_image.hpp"
+#include "console/screen/screen_image.hpp"
 
 namespace tolv::testing {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal.hpp"
+#include "console/screen/terminal.hpp"
 
 namespace tolv::testing {
 

@@ -1,0 +1,33 @@
+// The speaker for where no waveform can be played (no audio device, or a
+// session over SSH whose sound would come out of the far machine): each sound
+// the user would hear as a whole, a beep, a tone or the printer alarm, rings
+// the terminal bell once. Timing stays the tone service's, as with any speaker.
+#pragma once
+
+#include "console/screen/terminal.hpp"
+#include "console/sound/speaker.hpp"
+
+namespace tolv {
+
+class BellSpeaker : public Speaker {
+ public:
+  explicit BellSpeaker(Terminal& terminal) : terminal_(terminal) {}
+
+  // Rings unless a bracketed sound has already rung.
+  void GateOn(SoundTime at) override;
+  void GateOff(SoundTime) override {}
+  void SetDivisor(std::uint16_t, SoundTime) override {}
+  // Rings unless a bracketed sound has already rung.
+  void StartTone(std::uint16_t divisor, SoundTime at, SoundTime length) override;
+  // The outermost bracket rings once for everything inside it.
+  void BeginSound() override;
+  void EndSound() override;
+
+ private:
+  void RingOutsideSound();
+
+  Terminal& terminal_;
+  int depth_ = 0;
+};
+
+}  // namespace tolv
