@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
-#include "platform/capture_analysis.hpp"
-#include "platform/private_cups_server.hpp"
+#include "support/capture_analysis.hpp"
+#include "support/private_cups_server.hpp"
 #include "tmux_session.hpp"
 
 namespace tolv::e2e {
@@ -75,11 +76,27 @@ TEST(PrinterAlarmEndToEnd, TheMessageIsOnTheTerminalWhileTheAlarmStillSounds) {
   tolv.WaitForText("PREPARE PRINTER AND PRESS A KEY");
   tolv.Type("x");
   tolv.WaitForText("Press C to continue");
+  // The alarm's last note goes on in the background, and the program's end
+  // silences the speaker at once: leave only when the capture holds silence
+  // after the alarm, so what is measured is the alarm and not how soon the
+  // keys above were answered.
+  std::vector<std::int16_t> samples;
+  std::vector<testing::SampleSpan> sounds;
+  const auto deadline = steady_clock::now() + milliseconds(5000);
+  for (;;) {
+    samples = testing::ReadCapture(folder.Capture().string());
+    sounds = testing::Sounds(samples);
+    const bool heardWhole =
+        !sounds.empty() &&
+        samples.size() > sounds.back().end + static_cast<std::size_t>(testing::kCaptureRate / 100);
+    if (heardWhole || steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(milliseconds(5));  // the capture grows in real time
+  }
   tolv.Keys({"F10"});
   ASSERT_EQ(tolv.WaitForExit(), 0);
 
-  std::vector<std::int16_t> samples = testing::ReadCapture(folder.Capture().string());
-  std::vector<testing::SampleSpan> sounds = testing::Sounds(samples);
+  samples = testing::ReadCapture(folder.Capture().string());
+  sounds = testing::Sounds(samples);
   ASSERT_EQ(sounds.size(), 1u) << "the alarm, whole";
   EXPECT_NEAR(sounds[0].Milliseconds(), 460.0 + 10 * 1000.0 / 18.2, 3.0);
 }
