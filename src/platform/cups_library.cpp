@@ -19,8 +19,8 @@ bool Find(void* handle, const char* name, Function& entry) {
 }  // namespace
 
 std::optional<CupsLibrary> LoadCupsLibrary(const char* soname) {
-  // Never closed again (see the header); RTLD_LOCAL keeps its names out of
-  // the way of every other library.
+  // Never closed again: the library keeps per-thread clean-up code.
+  // RTLD_LOCAL keeps its names out of the way of every other library.
   void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return std::nullopt;
   CupsLibrary cups{};

@@ -1,7 +1,7 @@
-// The frame encoder: see the header. Cells go out row by row, left to right;
-// the pen changes only where a cell needs another one, and a blank takes any
-// pen of its background. A short gap between changed cells is crossed by
-// writing the cells it holds again when that is shorter than moving there.
+// The frame encoder. Cells go out row by row, left to right; the pen changes
+// only where a cell needs another one, and a blank takes any pen of its
+// background. A short gap between changed cells is crossed by writing the
+// cells it holds again when that is shorter than moving there.
 #include "platform/frame_encoder.hpp"
 
 #include <map>

@@ -1,4 +1,4 @@
-// The terminfo description: see the header.
+// The terminfo description, read through the terminfo library's own calls.
 #include "platform/terminfo.hpp"
 
 #include <term.h>

@@ -1,7 +1,7 @@
 // The terminal's description from the terminfo database: the only unit that
 // includes the terminfo header, whose capability macros (bell, lines, ...)
 // would clash with ordinary names elsewhere. One description is loaded at a
-// time; what is done with it is the terminal's business.
+// time; the terminal decides what to do with it.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The pseudo-terminal harness: see the header.
+// The pseudo-terminal harness: the program forked onto a pseudo-terminal's
+// slave side, its output gathered by a reader thread.
 #include "pty_session.hpp"
 
 #include <fcntl.h>
