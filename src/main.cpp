@@ -62,9 +62,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<tolv::Speaker> speaker = tolv::OpenSpeaker(terminal);
     tolv::SteadySoundClock soundClock;
     tolv::Tones tones(*speaker, soundClock);
-    tolv::Console console(terminal, clock, JoinArguments(argc, argv));
-    console.AttachChannelDevices(devices);
-    console.AttachTones(tones);
+    tolv::Console console(terminal, clock, tones, devices, JoinArguments(argc, argv));
     tolv::ProgramState state(console);
     status = tolv::RunProgram(state);
     // Only a terminal that hung up mid-session ends here with a channel still

@@ -1,7 +1,6 @@
 // The raw screen primitives of the field editor: cells written straight into
-// the model, the visible cursor placed and shaped apart from where console
-// output continues, and the sounds, each after the screen is brought up to
-// date, since the program waits while they play.
+// the model, and the visible cursor placed and shaped apart from where console
+// output continues.
 #include "console/console.hpp"
 
 namespace tolv {
@@ -27,36 +26,5 @@ void Console::PlaceCursor(int row, int column, int page) {
 }
 
 void Console::SetCursorShape(std::uint16_t shape) { image_.cursorShape = shape; }
-
-void Console::EditorBeep() {
-  if (!tones_) {
-    terminal_.Bell();  // the bell costs no time
-    return;
-  }
-  // Keys already typed must not wait behind the beep's tenth of a second, so
-  // while one is waiting the beep is owed instead: however many are refused in
-  // a row, one beep sounds once they are used up.
-  if (PeekKey()) {
-    beepOwed_ = true;
-    return;
-  }
-  beepOwed_ = false;
-  // The beep holds the program: the screen it answers is shown first.
-  Present();
-  tones_->EditorBeep();
-}
-
-void Console::PlayTone(int frequency, double ticks) {
-  // A tone may keep the program until the one before it has ended.
-  Present();
-  if (tones_) {
-    tones_->PlayTone(frequency, ticks);
-  } else {
-    CheckToneRequest(frequency, ticks);
-    if (frequency != 0 && ticks != 0) terminal_.Bell();
-  }
-}
-
-void Console::Beep() { terminal_.Bell(); }
 
 }  // namespace tolv

@@ -7,8 +7,13 @@
 
 namespace tolv {
 
-Console::Console(Terminal& terminal, Clock& clock, std::string commandLine)
-    : terminal_(terminal), clock_(clock), commandLine_(std::move(commandLine)) {
+Console::Console(Terminal& terminal, Clock& clock, Tones& tones, ChannelDevices& devices,
+                 std::string commandLine)
+    : terminal_(terminal),
+      clock_(clock),
+      commandLine_(std::move(commandLine)),
+      channels_(devices),
+      tones_(tones) {
   SyncVisibleCursor();
 }
 

@@ -24,9 +24,11 @@ namespace tolv {
 
 class Console {
  public:
-  // `commandLine` is the text typed after the program's name (the arguments
-  // joined by single blanks).
-  Console(Terminal& terminal, Clock& clock, std::string commandLine = {});
+  // `tones` plays every sound and `devices` hold the files and the printer
+  // behind the channels; both outlive the console. `commandLine` is the text
+  // typed after the program's name (the arguments joined by single blanks).
+  Console(Terminal& terminal, Clock& clock, Tones& tones, ChannelDevices& devices,
+          std::string commandLine = {});
 
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -98,10 +100,8 @@ class Console {
   void Beep();
 
   // ---- Output channels ------------------------------------------------
-  // The files and the printer behind the channels; until devices are
-  // attached, opening a channel fails with error 68.
-  void AttachChannelDevices(ChannelDevices& devices) { channels_.AttachDevices(devices); }
-  ChannelDevices* AttachedChannelDevices() const { return channels_.Devices(); }
+  // The files and the printer behind the channels.
+  ChannelDevices& channelDevices() const { return channels_.Devices(); }
   // Opens channel 1 to 255 on "LPT1:" or on a file of the working directory,
   // created or emptied; errors 52 and 55, or the device's.
   void OpenChannel(std::string_view name, int channel);
@@ -120,10 +120,8 @@ class Console {
   const Channels& channels() const { return channels_; }
 
   // ---- Tones ----------------------------------------------------------
-  // The speaker's tone service; until one is attached, every sound is the
-  // terminal bell.
-  void AttachTones(Tones& tones) { tones_ = &tones; }
-  Tones* tones() { return tones_; }
+  // The speaker's tone service.
+  Tones& tones() { return tones_; }
   // Sounds `frequency` Hz for `ticks` clock ticks of 1/18.2 s in the
   // background, after the tone before it has ended; 0 ticks stops the tone.
   // Error 5 for a length outside 0 to 65,535 ticks or a frequency of 1 to 36
@@ -178,7 +176,7 @@ class Console {
   std::uint8_t attribute_ = 0x07;
 
   Channels channels_;
-  Tones* tones_ = nullptr;
+  Tones& tones_;
 
   std::optional<KeyEvent> waiting_;
   bool beepOwed_ = false;

@@ -54,7 +54,7 @@ void Console::EndProgram() {
   // A channel that fails to close ends the program through the fatal error
   // report instead.
   CloseAllChannels();
-  if (tones_) tones_->Stop();
+  tones_.Stop();
   Present();
   throw ProgramExit{0};
 }
@@ -78,7 +78,7 @@ void Console::ReportFatalError(const FatalError& error) {
   clock_.Sleep(kReportPause);
   DiscardTypeAhead();
   TakeKey();
-  if (tones_) tones_->Stop();
+  tones_.Stop();
   throw ProgramExit{255};
 }
 

@@ -54,11 +54,10 @@ std::int16_t LptStatusOf(const PrinterState& state) {
 }
 
 std::int16_t LPTSTAT(Console& console, const std::int16_t& printerNumber) {
-  ChannelDevices* devices = console.AttachedChannelDevices();
-  if (printerNumber != 1 || devices == nullptr) return kLptAbsent;
+  if (printerNumber != 1) return kLptAbsent;
   // Asking the printing system may take a second: the screen is current first.
   console.Present();
-  return LptStatusOf(devices->ProbePrinter());
+  return LptStatusOf(console.channelDevices().ProbePrinter());
 }
 
 }  // namespace tolv

@@ -23,8 +23,8 @@ inline constexpr std::int16_t kLptAbsent = 2;
 // offline, paused or shut down 0x80; any other error 0x18; ready 0x10.
 std::int16_t LptStatusOf(const PrinterState& state);
 
-// The status of printer `printerNumber` (1 is the first port; 2 and 3 are
-// never present here); 2 when the console has no devices attached.
+// The status of printer `printerNumber` (1 is the first port, asked of the
+// console's devices; 2 and 3 are never present here, status 2).
 std::int16_t LPTSTAT(Console& console, const std::int16_t& printerNumber);
 
 }  // namespace tolv

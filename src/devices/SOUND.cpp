@@ -13,9 +13,6 @@ constexpr SoundTime kSweepStep{2000};
 constexpr int kSweeps = 10;
 constexpr int kAlarmNotes[] = {333, 633, 1133, 1233, 1533, 1433, 1233, 1133, 533, 233};
 
-// A console that has no tone service yet still makes itself heard.
-void RingInstead(Console& console) { console.terminal().Bell(); }
-
 }  // namespace
 
 void SpeakerOn(Tones& tones) { tones.SpeakerOn(); }
@@ -45,31 +42,19 @@ void PrinterAlarm(Tones& tones) {
   for (int note : kAlarmNotes) tones.PlayTone(note, 1);
 }
 
-void SpeakerOn(Console& console) {
-  if (Tones* tones = console.tones()) {
-    SpeakerOn(*tones);
-  } else {
-    RingInstead(console);
-  }
-}
+void SpeakerOn(Console& console) { SpeakerOn(console.tones()); }
 
-void SpeakerOff(Console& console) {
-  if (Tones* tones = console.tones()) SpeakerOff(*tones);
-}
+void SpeakerOff(Console& console) { SpeakerOff(console.tones()); }
 
 void SetSpeakerFrequency(Console& console, const float& frequency) {
-  if (Tones* tones = console.tones()) SetSpeakerFrequency(*tones, frequency);
+  SetSpeakerFrequency(console.tones(), frequency);
 }
 
 void PrinterAlarm(Console& console) {
   // The alarm keeps the program for a second: what it is about is on the
   // screen before it starts.
   console.Present();
-  if (Tones* tones = console.tones()) {
-    PrinterAlarm(*tones);
-  } else {
-    RingInstead(console);
-  }
+  PrinterAlarm(console.tones());
 }
 
 }  // namespace tolv

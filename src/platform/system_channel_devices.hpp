@@ -1,5 +1,5 @@
 // The machine's devices behind the output channels: report files through the
-// POSIX calls, the printer through the printing system. main.cpp attaches one
+// POSIX calls, the printer through the printing system. main.cpp gives one
 // to the console.
 #pragma once
 

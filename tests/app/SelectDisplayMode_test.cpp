@@ -7,8 +7,7 @@
 #include <string>
 
 #include "app/ProbeDisplayAdapter.hpp"
-#include "support/fake_clock.hpp"
-#include "support/scripted_terminal.hpp"
+#include "support/console_fixture.hpp"
 
 namespace tolv::testing {
 namespace {
@@ -25,14 +24,14 @@ const TailCase kTails[] = {
     {"B/", false},     {"//", false},    {"/\xe2", false},
 };
 
-TEST(SelectDisplayMode, ColourOnlyOnAColourDisplayWithoutTheSwitch) {
+using SelectDisplayModeTest = ConsoleTest;
+
+TEST_F(SelectDisplayModeTest, ColourOnlyOnAColourDisplayWithoutTheSwitch) {
   for (bool colours : {true, false}) {
     for (const TailCase& c : kTails) {
-      ScriptedTerminal terminal;
       terminal.SetColors(colours);
-      FakeClock clock;
-      Console console(terminal, clock, c.tail);
-      ProgramState state(console);
+      Console tailConsole(terminal, clock, tones, devices, c.tail);
+      ProgramState state(tailConsole);
       state.colorMode = 12345;  // neither flag value: the decision must set it
       SelectDisplayMode(state);
       const std::int16_t expected = colours && !c.asksMonochrome ? -1 : 0;
@@ -42,10 +41,7 @@ TEST(SelectDisplayMode, ColourOnlyOnAColourDisplayWithoutTheSwitch) {
   }
 }
 
-TEST(ProbeDisplayAdapter, Bit7MeansAColourDisplayAndNoOtherBitIsSet) {
-  ScriptedTerminal terminal;
-  FakeClock clock;
-  Console console(terminal, clock);
+TEST_F(SelectDisplayModeTest, ProbeBit7MeansAColourDisplayAndNoOtherBitIsSet) {
   terminal.SetColors(true);
   EXPECT_EQ(ProbeDisplayAdapter(console), 0x80);
   terminal.SetColors(false);

@@ -24,6 +24,8 @@ void ExpectFrameIntact(const ProgramRun& run) {
 TEST(BadInput, HostileKeysEverywhereGetTheirUsualAnswersAndLeaveASoundScreen) {
   ProgramRun run;
   ReportAnsweringTerminal& keys = run.terminal;
+  // One key at a time, so every refusal of the field editor is heard.
+  keys.TypeOneAtATime();
   // Title: typing far past the field's end, a Tab, a character outside ASCII;
   // Alt+X (a key without a character) ends the field.
   keys.Type(std::string(60, 'T') + "<Tab>");

@@ -94,8 +94,6 @@ TEST_F(StatusLineTest, ExitLeavesDoneAloneOnRow22AndEndsWithStatusZero) {
 }
 
 TEST_F(StatusLineTest, ExitClosesAnOpenChannelBeforeTouchingTheScreen) {
-  FakeChannelDevices devices;
-  console.AttachChannelDevices(devices);
   console.OpenChannel("TOLV.PRN", 4);
   console.WriteText(4, "half a report");
   console.SetTextWindow(1, 25);

@@ -27,12 +27,11 @@ TEST_F(SystemTextsTest, DateIsMonthDayYear) {
   EXPECT_EQ(console.DateText(), "12-31-2026");
 }
 
-TEST(CommandLineText, SkipsLeadingBlanksAndUpperCasesLettersOnly) {
-  ScriptedTerminal terminal;
-  FakeClock clock;
+TEST_F(SystemTextsTest, CommandLineTextSkipsLeadingBlanksAndUpperCasesLettersOnly) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  /b x ", "/B X "}, {"", ""}, {"x/by", "X/BY"}, {"\xe9t\xe9", "\xe9T\xe9"}};
-  for (const auto& [tail, text] : cases) EXPECT_EQ(Console(terminal, clock, tail).CommandLineText(), text);
+  for (const auto& [tail, text] : cases)
+    EXPECT_EQ(Console(terminal, clock, tones, devices, tail).CommandLineText(), text);
 }
 
 TEST_F(SystemTextsTest, EndProgramEndsWithStatusZeroAndKeepsTheScreen) {

@@ -42,13 +42,9 @@ TEST(LptStatusOf, FollowsTheFirstRowThatHolds) {
   for (const Case& test : cases) EXPECT_EQ(LptStatusOf(test.state), test.expected) << test.what;
 }
 
-class LptstatTest : public ConsoleTest {
- protected:
-  FakeChannelDevices devices;
-};
+using LptstatTest = ConsoleTest;
 
 TEST_F(LptstatTest, ProbesOnlyTheFirstPort) {
-  console.AttachChannelDevices(devices);
   devices.printer = {Reach::kReachable, 3, true, {"media-empty-error"}};
   EXPECT_EQ(LPTSTAT(console, 1), 0x30);
   EXPECT_EQ(devices.probes, 1);
@@ -56,8 +52,6 @@ TEST_F(LptstatTest, ProbesOnlyTheFirstPort) {
   EXPECT_EQ(LPTSTAT(console, 3), 2);
   EXPECT_EQ(devices.probes, 1);
 }
-
-TEST_F(LptstatTest, NoDevicesMeansNoPort) { EXPECT_EQ(LPTSTAT(console, 1), 2); }
 
 }  // namespace
 }  // namespace tolv::testing

@@ -39,11 +39,12 @@ TEST(PrinterNotReadyMessage, TellsBusyThenPaperThenError) {
 
 class PrntstatTest : public ConsoleTest {
  protected:
-  FakeChannelDevices devices;
+  PrntstatTest() = default;
+  PrntstatTest(Speaker& speaker, ChannelDevices& channelDevices) : ConsoleTest(speaker, channelDevices) {}
+
   std::string result = "stale";
 
   void SetUp() override {
-    console.AttachChannelDevices(devices);
     console.SetTextWindow(3, 25);
     console.SetColors(10, 0);  // the caller's colours blank the row
     console.PutCells("#", 0, 25, 80, 0x4F);
@@ -138,14 +139,15 @@ class WatchedSpeaker : public RecordingSpeaker {
   ScriptedTerminal& terminal_;
 };
 
-TEST_F(PrntstatTest, TheTerminalIsUpToDateBeforeTheProbeAndBeforeTheAlarm) {
+class WatchedPrntstatTest : public PrntstatTest {
+ protected:
+  WatchedPrntstatTest() : PrntstatTest(speaker, watched) {}
   WatchedDevices watched{terminal};
-  watched.printer = {Reach::kReachable, 5, true, {"paused"}};
-  console.AttachChannelDevices(watched);
   WatchedSpeaker speaker{terminal};
-  ManualSoundClock soundClock;
-  Tones tones{speaker, soundClock};
-  console.AttachTones(tones);
+};
+
+TEST_F(WatchedPrntstatTest, TheTerminalIsUpToDateBeforeTheProbeAndBeforeTheAlarm) {
+  watched.printer = {Reach::kReachable, 5, true, {"paused"}};
   console.MoveCursor(25, 1);
   console.WriteText("Press P");
   terminal.Type("x");

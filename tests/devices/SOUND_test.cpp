@@ -154,13 +154,11 @@ TEST_F(SoundTest, AlarmIsOneSound) {
 
 class SoundOnConsoleTest : public ConsoleTest {
  protected:
+  SoundOnConsoleTest() : ConsoleTest(speaker) {}
   RecordingSpeaker speaker;
-  ManualSoundClock soundClock;
-  Tones tones{speaker, soundClock};
 };
 
 TEST_F(SoundOnConsoleTest, TheConsolesRoutinesReachItsToneService) {
-  console.AttachTones(tones);
   SpeakerOn(console);
   const float frequency = 150;
   SetSpeakerFrequency(console, frequency);
@@ -173,10 +171,11 @@ TEST_F(SoundOnConsoleTest, TheConsolesRoutinesReachItsToneService) {
   EXPECT_EQ(terminal.Bells(), 0);
 }
 
-TEST_F(SoundOnConsoleTest, AConsoleWithoutToneServiceRingsTheBellForTheAlarm) {
+using SoundOnBellConsoleTest = ConsoleTest;
+
+TEST_F(SoundOnBellConsoleTest, TheAlarmRingsTheBellOnce) {
   PrinterAlarm(console);
   EXPECT_EQ(terminal.Bells(), 1);
-  EXPECT_TRUE(speaker.commands.empty());
 }
 
 }  // namespace

@@ -63,8 +63,10 @@ std::string Lines(int count) {
   return text;
 }
 
-class CupsPrinterTest : public ::testing::Test {
+class CupsPrinterTest : public ConsoleTest {
  protected:
+  CupsPrinterTest() : ConsoleTest(systemDevices) {}
+
   static void SetUpTestSuite() {
     if (PrivateCupsServer::WhyUnavailable()) return;
     server_ = new PrivateCupsServer();
@@ -78,7 +80,6 @@ class CupsPrinterTest : public ::testing::Test {
     if (auto why = PrivateCupsServer::WhyUnavailable()) GTEST_SKIP() << *why;
     ASSERT_TRUE(server_->Running()) << "the private server did not start; logs in " << server_->Directory();
     ASSERT_TRUE(server_->SetPrinter("ready"));
-    console.AttachChannelDevices(devices);
     state.formFeedText = std::string(1, '\f');
   }
 
@@ -88,11 +89,8 @@ class CupsPrinterTest : public ::testing::Test {
   static PrivateCupsServer* server_;
   // Whether the server also has the queue "pdf" on the generic PDF driver.
   static bool pdfQueue_;
-  ScriptedTerminal terminal;
-  FakeClock clock;
-  Console console{terminal, clock};
+  SystemChannelDevices systemDevices;
   ProgramState state{console};
-  SystemChannelDevices devices;
 };
 
 PrivateCupsServer* CupsPrinterTest::server_ = nullptr;
@@ -105,10 +103,11 @@ TEST_F(CupsPrinterTest, TheReportPrintsAsOneRawJobLikeTheFileReport) {
   ASSERT_TRUE(printed) << "no job arrived in " << server_->Directory();
 
   // The same report through the in-memory file device.
-  FakeChannelDevices memory;
-  console.AttachChannelDevices(memory);
-  Report(3);
-  const std::string filed = memory.FileBytes("TOLV.PRN");
+  Console memoryConsole{terminal, clock, tones, devices};
+  ProgramState memoryState{memoryConsole};
+  memoryState.formFeedText = state.formFeedText;
+  WriteReportTo(memoryState, SampleSession(), 3);
+  const std::string filed = devices.FileBytes("TOLV.PRN");
   ASSERT_GT(printed->size(), 1u);
   EXPECT_EQ(printed->substr(0, printed->size() - 1), filed.substr(0, filed.size() - 3));
   EXPECT_EQ(printed->back(), '\f');
@@ -208,19 +207,16 @@ TEST_F(CupsDriverQueueTest, AFormFeedBreaksThePageButNeverAddsAnEmptyOne) {
 }
 
 // A server of its own, for the cases that take the server away.
-class CupsServerLostTest : public ::testing::Test {
+class CupsServerLostTest : public ConsoleTest {
  protected:
+  CupsServerLostTest() : ConsoleTest(systemDevices) {}
   void SetUp() override {
     if (auto why = PrivateCupsServer::WhyUnavailable()) GTEST_SKIP() << *why;
     server.emplace();
     ASSERT_TRUE(server->Running());
-    console.AttachChannelDevices(devices);
   }
   std::optional<PrivateCupsServer> server;
-  ScriptedTerminal terminal;
-  FakeClock clock;
-  Console console{terminal, clock};
-  SystemChannelDevices devices;
+  SystemChannelDevices systemDevices;
 };
 
 TEST_F(CupsServerLostTest, AServerLostWhilePrintingIsADeviceFault) {

@@ -27,12 +27,15 @@
 #include <string>
 #include <vector>
 
+#include "console/sound/bell_speaker.hpp"
+#include "console/sound/tones.hpp"
 #include "platform/file_error_codes.hpp"
 #include "platform/system_channel_devices.hpp"
 #include "platform/terminal_signals.hpp"
 #include "report/ReportChannel.hpp"
 #include "report/WriteSessionReport.hpp"
 #include "support/fake_channel_devices.hpp"
+#include "support/recording_speaker.hpp"
 #include "support/report_fixture.hpp"
 
 namespace tolv::testing {
@@ -432,30 +435,36 @@ class ReportFileTest : public PosixFileTest {
  protected:
   void SetUp() override {
     PosixFileTest::SetUp();
-    console.AttachChannelDevices(devices);
     state.formFeedText = std::string(1, '\f');
   }
-  void Report(const AccountFigures& figures) {
-    state.figures = figures;
-    state.outputTarget = 3;
-    OpenReportFile(console);
-    console.SetChannelWidth(kReportChannel, kReportWidth);
-    WriteSessionReport(state);
+  void Report(const AccountFigures& figures) { ReportThrough(state, figures); }
+  static void ReportThrough(ProgramState& through, const AccountFigures& figures) {
+    through.figures = figures;
+    through.outputTarget = 3;
+    OpenReportFile(through.console);
+    through.console.SetChannelWidth(kReportChannel, kReportWidth);
+    WriteSessionReport(through);
   }
 
   ScriptedTerminal terminal;
   FakeClock clock;
-  Console console{terminal, clock};
-  ProgramState state{console};
   SystemChannelDevices devices;
+  BellSpeaker speaker{terminal};
+  ManualSoundClock soundClock;
+  Tones tones{speaker, soundClock};
+  Console console{terminal, clock, tones, devices};
+  ProgramState state{console};
 };
 
 TEST_F(ReportFileTest, TheFileHoldsExactlyTheLastReport) {
   Report(ExtremeSession());
   Report(SampleSession());
+  // The same report through the in-memory file device.
   FakeChannelDevices memory;
-  console.AttachChannelDevices(memory);
-  Report(SampleSession());
+  Console memoryConsole{terminal, clock, tones, memory};
+  ProgramState memoryState{memoryConsole};
+  memoryState.formFeedText = state.formFeedText;
+  ReportThrough(memoryState, SampleSession());
   EXPECT_EQ(Contents("TOLV.PRN"), memory.FileBytes("TOLV.PRN"));
 }
 

@@ -13,9 +13,8 @@ namespace {
 
 class SessionReportTest : public ::testing::Test {
  protected:
-  void SetUp() override { run.console.AttachChannelDevices(devices); }
   ProgramRun run;
-  FakeChannelDevices devices;
+  FakeChannelDevices& devices = run.devices;
 };
 
 TEST_F(SessionReportTest, FileReportOfTheSampleSessionThenTheNextPass) {
@@ -34,13 +33,12 @@ TEST_F(SessionReportTest, PrinterReportOfTheSampleSession) {
   ASSERT_EQ(devices.printerJobs.size(), 1u);
   const std::string printed = devices.printerJobs[0]->bytes;
   ASSERT_TRUE(devices.printerJobs[0]->closed);
-  devices.printerJobs.clear();
   // The same lines as the file report, with the form feed for its end.
   ProgramRun filed;
-  filed.console.AttachChannelDevices(devices);
   filed.terminal.Type(AcceptAllDefaults() + "f");
   ASSERT_FALSE(filed.Run());
-  const std::string file = devices.FileBytes("TOLV.PRN");
+  EXPECT_TRUE(filed.devices.printerJobs.empty());
+  const std::string file = filed.devices.FileBytes("TOLV.PRN");
   EXPECT_EQ(printed, file.substr(0, file.size() - 3) + "\f");
   EXPECT_EQ(run.state.outputTarget, 2);
 }

@@ -35,6 +35,12 @@ constexpr KeyEvent Key(std::uint8_t scan, std::uint8_t ch, std::uint8_t modifier
 
 class FieldEditorTest : public ConsoleTest {
  protected:
+  // The bell counts are the editor's refusals: keys come one at a time, so
+  // none is owed to keys typed ahead.
+  FieldEditorTest() { terminal.TypeOneAtATime(); }
+  // Keys typed ahead, sounds to `speaker`.
+  explicit FieldEditorTest(Speaker& speaker) : ConsoleTest(speaker) {}
+
   struct Outcome {
     std::string result = "unset";
     std::int16_t exitKey = 99;
@@ -615,7 +621,7 @@ TEST_F(FieldEditorTest, CtrlBreakBeepsWhenCtrlKeysDoNotEnd) {
 // every pause the beeps make is time the program is held up.
 class FieldEditorBeepTest : public FieldEditorTest {
  protected:
-  void SetUp() override { console.AttachTones(tones); }
+  FieldEditorBeepTest() : FieldEditorTest(speaker) {}
 
   std::size_t Beeps() const { return speaker.Commands(SpeakerCommand::kBeginSound).size(); }
   SoundTime Held() const {
@@ -625,8 +631,6 @@ class FieldEditorBeepTest : public FieldEditorTest {
   }
 
   RecordingSpeaker speaker;
-  ManualSoundClock soundClock;
-  Tones tones{speaker, soundClock};
 };
 
 TEST_F(FieldEditorBeepTest, APasteFarPastTheFieldIsNotHeldUpAndBeepsOnceAfterwards) {

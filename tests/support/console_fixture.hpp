@@ -1,12 +1,18 @@
 // A console over the scripted terminal and the settable clock, for tests that
-// run the program's routines in-process.
+// run the program's routines in-process. Its sounds go to a bell speaker on a
+// hand-moved sound clock, so each beep, tone or alarm rings the terminal bell
+// once and costs no time; its channels write to in-memory devices.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
+#include "console/sound/bell_speaker.hpp"
+#include "console/sound/tones.hpp"
 #include "support/error_code.hpp"
+#include "support/fake_channel_devices.hpp"
 #include "support/fake_clock.hpp"
+#include "support/recording_speaker.hpp"
 #include "support/screen_text.hpp"
 #include "support/scripted_terminal.hpp"
 
@@ -14,9 +20,22 @@ namespace tolv::testing {
 
 class ConsoleTest : public ::testing::Test {
  protected:
+  ConsoleTest() = default;
+  // For a fixture that hears the sounds itself, or serves the channels itself:
+  // `speaker` and `channelDevices` may be members of the derived fixture, as
+  // they are only used once the test runs.
+  explicit ConsoleTest(Speaker& speaker) : ConsoleTest(speaker, devices) {}
+  explicit ConsoleTest(ChannelDevices& channelDevices) : console{terminal, clock, tones, channelDevices} {}
+  ConsoleTest(Speaker& speaker, ChannelDevices& channelDevices)
+      : tones{speaker, soundClock}, console{terminal, clock, tones, channelDevices} {}
+
   ScriptedTerminal terminal;
   FakeClock clock;
-  Console console{terminal, clock};
+  FakeChannelDevices devices;
+  BellSpeaker bellSpeaker{terminal};
+  ManualSoundClock soundClock;
+  Tones tones{bellSpeaker, soundClock};
+  Console console{terminal, clock, tones, devices};
 
   const ScreenImage& Screen() const { return console.Image(); }
   std::string Row(int row, int first = 1, int last = kScreenColumns) const {

@@ -74,13 +74,9 @@ inline void WriteReportTo(ProgramState& state, const AccountFigures& figures, st
 
 class ReportTest : public ConsoleTest {
  protected:
-  FakeChannelDevices devices;
   ProgramState state{console};
 
-  void SetUp() override {
-    console.AttachChannelDevices(devices);
-    state.formFeedText = std::string(1, '\f');
-  }
+  void SetUp() override { state.formFeedText = std::string(1, '\f'); }
   // The bytes of the report file and of the n-th print job (from 0).
   std::string FileBytes() const { return devices.FileBytes("TOLV.PRN"); }
   std::string JobBytes(std::size_t n) const {

@@ -18,6 +18,7 @@ void ScriptedTerminal::Present(const ScreenImage& image) {
 }
 
 std::optional<KeyEvent> ScriptedTerminal::ReadKey(bool wait) {
+  if (oneAtATime_ && !wait) return std::nullopt;
   if (keys_.empty() && wait) {
     keys_.insert(keys_.end(), afterWait_.begin(), afterWait_.end());
     afterWait_.clear();

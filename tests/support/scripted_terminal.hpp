@@ -25,6 +25,10 @@ class ScriptedTerminal : public Terminal {
   // Queues keys the user types only once the program waits for a key: a
   // look without waiting does not see them.
   void TypeWhenWaiting(std::string_view script);
+  // From now on keys reach the program one at a time, each only once it waits
+  // for a key: a user who types after each answer, never ahead, so each
+  // refusal of the field editor beeps at once instead of being owed.
+  void TypeOneAtATime() { oneAtATime_ = true; }
   bool ScriptDone() const { return keys_.empty() && afterWait_.empty(); }
 
   void Present(const ScreenImage& image) override;
@@ -44,6 +48,7 @@ class ScriptedTerminal : public Terminal {
   int presents_ = 0;
   int bells_ = 0;
   bool colors_ = true;
+  bool oneAtATime_ = false;
 };
 
 }  // namespace tolv::testing

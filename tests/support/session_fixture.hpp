@@ -10,8 +10,12 @@
 
 #include "app/TOLV.hpp"
 #include "console/console.hpp"
+#include "console/sound/bell_speaker.hpp"
+#include "console/sound/tones.hpp"
 #include "session/program_state.hpp"
+#include "support/fake_channel_devices.hpp"
 #include "support/fake_clock.hpp"
+#include "support/recording_speaker.hpp"
 #include "support/screen_text.hpp"
 #include "support/scripted_terminal.hpp"
 
@@ -42,7 +46,7 @@ class ReportAnsweringTerminal : public ScriptedTerminal {
 class ProgramRun {
  public:
   explicit ProgramRun(std::string commandLine = {}, bool colours = true)
-      : console(terminal, clock, std::move(commandLine)), state(console) {
+      : console(terminal, clock, tones, devices, std::move(commandLine)), state(console) {
     terminal.SetColors(colours);
   }
 
@@ -65,6 +69,12 @@ class ProgramRun {
 
   ReportAnsweringTerminal terminal;
   FakeClock clock;
+  // Each sound rings the terminal bell once and costs no time; the channels
+  // write to memory.
+  FakeChannelDevices devices;
+  BellSpeaker speaker{terminal};
+  ManualSoundClock soundClock;
+  Tones tones{speaker, soundClock};
   Console console;
   ProgramState state;
 };

@@ -40,13 +40,12 @@ void Channels::Open(std::string_view name, int number) {
   CheckNumber(number);
   if (table_[number].device) Raise(kErrChannelOpen);
   if (name.empty()) Raise(kErrBadChannel);
-  if (devices_ == nullptr) Raise(kErrDeviceUnavailable);
   Channel channel;
   if (IsPrinterName(name)) {
-    channel.device = devices_->OpenPrinter();
+    channel.device = devices_.OpenPrinter();
     channel.width = kPrinterWidth;
   } else {
-    channel.device = devices_->OpenFile(name);
+    channel.device = devices_.OpenFile(name);
   }
   table_[number] = std::move(channel);
 }

@@ -27,18 +27,17 @@ class Channels {
   // A width of 255 means no limit: no line ends are added and no fit rule holds.
   static constexpr int kNoLimit = 255;
 
-  Channels() = default;
+  explicit Channels(ChannelDevices& devices) : devices_(devices) {}
   Channels(const Channels&) = delete;
   Channels& operator=(const Channels&) = delete;
   // Releases whatever is still open, without finishing it.
   ~Channels() = default;
 
-  void AttachDevices(ChannelDevices& devices) { devices_ = &devices; }
-  ChannelDevices* Devices() const { return devices_; }
+  ChannelDevices& Devices() const { return devices_; }
 
   // Opens `number` on "LPT1:" (any letter case) or on the file `name`; error
   // 52 for a number outside 1 to 255 or an empty name, 55 when already open,
-  // 68 when no devices are attached, the device's code when it fails.
+  // the device's code when it fails.
   void Open(std::string_view name, int number);
   // Width 1 to 255 (error 5 otherwise) of an open channel (error 52 otherwise).
   void SetWidth(int number, int width);
@@ -83,7 +82,7 @@ class Channels {
   static void AppendText(Channel& channel, std::string_view text, std::string& bytes);
   static void AppendTab(Channel& channel, int column, std::string& bytes);
 
-  ChannelDevices* devices_ = nullptr;
+  ChannelDevices& devices_;
   std::array<Channel, kHighest + 1> table_{};
 };
 

@@ -14,9 +14,6 @@ namespace {
 
 class ChannelsTest : public ConsoleTest {
  protected:
-  FakeChannelDevices devices;
-  void SetUp() override { console.AttachChannelDevices(devices); }
-
   // Opens channel 4 on a fresh file and sets its width.
   void OpenFile(int width) {
     console.OpenChannel("OUT.TXT", 4);
@@ -132,14 +129,6 @@ TEST_F(ChannelsTest, ReopeningAFileEmptiesItAndClosingAddsNothing) {
   console.CloseChannel(4);
   EXPECT_EQ(devices.FileBytes("R.PRN"), "short");
   EXPECT_TRUE(devices.files["R.PRN"]->closed);
-}
-
-TEST(ChannelsWithoutDevices, OpeningFailsWithDeviceUnavailable) {
-  ScriptedTerminal terminal;
-  FakeClock clock;
-  Console console(terminal, clock);
-  EXPECT_EQ(ErrorCodeOf([&] { console.OpenChannel("TOLV.PRN", 4); }), 68);
-  EXPECT_FALSE(console.channels().IsOpen(4));
 }
 
 TEST_F(ChannelsTest, AFailingOpenLeavesTheChannelClosed) {
