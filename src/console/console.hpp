@@ -60,8 +60,8 @@ class Console {
   std::string ReadLine();
   // ReadLine over a suggestion of `suggestionLength` characters shown from the
   // cursor on: the first character typed blanks the suggestion's cells, so the
-  // screen shows only what is typed. What a reply of nothing stands for is the
-  // caller's business.
+  // screen shows only what is typed. The caller decides what an empty reply
+  // stands for.
   std::string ReadLineOver(std::size_t suggestionLength);
   // The waiting key as text (two characters, NUL and the scan code, for a key
   // without a character); empty when no key is waiting.
