@@ -32,8 +32,8 @@ PtySession::PtySession(Options options) {
   size.ws_row = 25;
   ioctl(slave_, TIOCSWINSZ, &size);
   tcgetattr(slave_, &before_);
-  reader_ = std::thread([this] { Drain(); });
-
+  // The child sets its environment before exec, which allocates: it is forked
+  // before the reader thread starts, so no lock of that thread's can be held.
   pid_ = fork();
   if (pid_ == 0) {
     setsid();
@@ -48,6 +48,7 @@ PtySession::PtySession(Options options) {
     execl(TOLV_BINARY, TOLV_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
+  reader_ = std::thread([this] { Drain(); });
 }
 
 PtySession::~PtySession() {

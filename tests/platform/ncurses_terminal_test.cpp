@@ -324,11 +324,27 @@ TEST_F(NcursesTerminalTest, PaddingNeverReachesTheTerminal) {
   EXPECT_EQ(output.find("$<"), std::string::npos) << ::testing::PrintToString(output);
 }
 
-TEST_F(NcursesTerminalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalRestored) {
+// A child forked while another thread runs can stay stuck on a lock that
+// thread held (the allocator's, say): this test forks from a pseudo-terminal
+// of its own, with no reader thread, and empties it between the children.
+TEST(NcursesTerminalSignalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalRestored) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  ASSERT_EQ(fcntl(master, F_SETFL, O_NONBLOCK), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  ioctl(master, TIOCSWINSZ, &size);
+  termios before{};
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     const pid_t pid = fork();
     if (pid == 0) {
-      NcursesTerminal terminal(slave_, slave_);
+      NcursesTerminal terminal(slave, slave);
       raise(signal);
       _exit(0);  // only when the signal let the program go on
     }
@@ -337,9 +353,14 @@ TEST_F(NcursesTerminalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalResto
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
         << "signal " << signal << ", wait status " << status;
     termios after{};
-    tcgetattr(slave_, &after);
-    EXPECT_EQ(after.c_lflag, originalModes_.c_lflag) << "signal " << signal;
+    tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << signal;
+    char buffer[4096];
+    while (read(master, buffer, sizeof buffer) > 0) {
+    }
   }
+  close(slave);
+  close(master);
 }
 
 TEST_F(NcursesTerminalTest, ATerminalThatCannotAddressTheCursorIsRefused) {
