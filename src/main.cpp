@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/TOLV.hpp"
-#include "platform/ncurses_terminal.hpp"
 #include "platform/speaker_choice.hpp"
 #include "platform/steady_sound_clock.hpp"
 #include "platform/system_channel_devices.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/terminal_signals.hpp"
+#include "platform/tty_terminal.hpp"
 #include "version.hpp"
 
 namespace {
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   }
   int status = 255;
   try {
-    tolv::NcursesTerminal terminal;
+    tolv::TtyTerminal terminal;
     tolv::SystemClock clock;
     tolv::SystemChannelDevices devices;
     std::unique_ptr<tolv::Speaker> speaker = tolv::OpenSpeaker(terminal);

@@ -2,7 +2,7 @@
 // environment: whether it can draw at all, colours or not, how a cell's
 // attribute is shown, the cursor style, and the notice for a terminal too
 // small for the screen. Pure
-// functions, so they can be tested as tables; the ncurses terminal applies them.
+// functions, so they can be tested as tables; the terminal applies them.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // What the console services need from a terminal: show the cell model, hand
-// over key events, ring the bell. The ncurses terminal and the scripted test
-// terminal implement it.
+// over key events, ring the bell. The real terminal (platform/tty_terminal)
+// and the scripted test terminal implement it.
 #pragma once
 
 #include <optional>

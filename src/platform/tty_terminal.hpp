@@ -23,16 +23,16 @@
 
 namespace tolv {
 
-class NcursesTerminal : public Terminal {
+class TtyTerminal : public Terminal {
  public:
   // Takes over the terminal on `inFd` and `outFd`: raw mode, no echo, the
   // signal handlers. Throws std::runtime_error when they are not a terminal,
   // terminfo does not describe it, or it cannot address the cursor.
-  explicit NcursesTerminal(int inFd = 0, int outFd = 1);
-  ~NcursesTerminal() override;
+  explicit TtyTerminal(int inFd = 0, int outFd = 1);
+  ~TtyTerminal() override;
 
-  NcursesTerminal(const NcursesTerminal&) = delete;
-  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   // Draws what changed in `image` and places the cursor in one write; while the
   // terminal is smaller than 80 x 25 it is only kept, to be drawn once the

@@ -5,7 +5,7 @@
 // terminfo strings), and how it ends (signals, restored modes, the prompt's
 // row). Output is waited for by its content: a mark written to the terminal
 // after an action arrives after everything the action wrote.
-#include "platform/ncurses_terminal.hpp"
+#include "platform/tty_terminal.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NcursesTerminalTest : public ::testing::Test {
+class TtyTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
@@ -48,7 +48,7 @@ class NcursesTerminalTest : public ::testing::Test {
     close(master_);
   }
 
-  void Start() { terminal_ = std::make_unique<NcursesTerminal>(slave_, slave_); }
+  void Start() { terminal_ = std::make_unique<TtyTerminal>(slave_, slave_); }
 
   // Changes the window size and tells the terminal, as the kernel would.
   void Resize(int columns, int rows) {
@@ -100,7 +100,7 @@ class NcursesTerminalTest : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   termios originalModes_{};
-  std::unique_ptr<NcursesTerminal> terminal_;
+  std::unique_ptr<TtyTerminal> terminal_;
 
  private:
   void Drain() {
@@ -128,7 +128,7 @@ class NcursesTerminalTest : public ::testing::Test {
   int marks_ = 0;
 };
 
-TEST_F(NcursesTerminalTest, CellsAreDrawnAsTheirCharactersAndNeverAsControls) {
+TEST_F(TtyTerminalTest, CellsAreDrawnAsTheirCharactersAndNeverAsControls) {
   Start();
   ScreenImage image;
   for (int code = 0; code < 256; ++code)
@@ -146,7 +146,7 @@ TEST_F(NcursesTerminalTest, CellsAreDrawnAsTheirCharactersAndNeverAsControls) {
   }
 }
 
-TEST_F(NcursesTerminalTest, ColoursFollowThePcPalette) {
+TEST_F(TtyTerminalTest, ColoursFollowThePcPalette) {
   Start();
   EXPECT_TRUE(terminal_->HasColors());
   terminal_->Present(ImageWithText("Y", 0x1E));  // yellow on blue
@@ -155,7 +155,7 @@ TEST_F(NcursesTerminalTest, ColoursFollowThePcPalette) {
   EXPECT_NE(output.find("\x1b[44m"), std::string::npos);
 }
 
-TEST_F(NcursesTerminalTest, NoColorMeansMonochromeWithReversedFieldsBlanksIncluded) {
+TEST_F(TtyTerminalTest, NoColorMeansMonochromeWithReversedFieldsBlanksIncluded) {
   testing::ScopedEnv noColor("NO_COLOR", "1");
   Start();
   EXPECT_FALSE(terminal_->HasColors());
@@ -165,7 +165,7 @@ TEST_F(NcursesTerminalTest, NoColorMeansMonochromeWithReversedFieldsBlanksInclud
   EXPECT_NE(output.find("\x1b[7mY   "), std::string::npos) << ::testing::PrintToString(output);
 }
 
-TEST_F(NcursesTerminalTest, OnlyWhatChangedIsSentAndTheColoursStay) {
+TEST_F(TtyTerminalTest, OnlyWhatChangedIsSentAndTheColoursStay) {
   Start();
   ScreenImage image = ImageWithText("Enter >4000", 0x1F);
   for (int column = 12; column <= kScreenColumns; ++column) image.At(1, column).attr = 0x1F;
@@ -182,7 +182,7 @@ TEST_F(NcursesTerminalTest, OnlyWhatChangedIsSentAndTheColoursStay) {
   EXPECT_EQ(OutputSoFar(), "");
 }
 
-TEST_F(NcursesTerminalTest, TheNormalScreenIsKeptFromStartToEnd) {
+TEST_F(TtyTerminalTest, TheNormalScreenIsKeptFromStartToEnd) {
   Start();
   terminal_->Present(ImageWithText("LAST SCREEN"));
   const std::string drawing = OutputSoFar();
@@ -197,7 +197,7 @@ TEST_F(NcursesTerminalTest, TheNormalScreenIsKeptFromStartToEnd) {
   EXPECT_EQ(ending.find("\x1b[K"), std::string::npos) << "the bottom row was blanked";
 }
 
-TEST_F(NcursesTerminalTest, ALargerTerminalIsPaintedOnlyWhereTheScreenIs) {
+TEST_F(TtyTerminalTest, ALargerTerminalIsPaintedOnlyWhereTheScreenIs) {
   Resize(100, 30);
   Start();
   ScreenImage image;
@@ -210,7 +210,7 @@ TEST_F(NcursesTerminalTest, ALargerTerminalIsPaintedOnlyWhereTheScreenIs) {
   EXPECT_EQ(output.find("\x1b[K"), std::string::npos);
 }
 
-TEST_F(NcursesTerminalTest, AResizeOrAContinueDrawsEverythingAnew) {
+TEST_F(TtyTerminalTest, AResizeOrAContinueDrawsEverythingAnew) {
   Start();
   terminal_->Present(ImageWithText("MODEL"));
   OutputUntil("MODEL");
@@ -223,7 +223,7 @@ TEST_F(NcursesTerminalTest, AResizeOrAContinueDrawsEverythingAnew) {
   }
 }
 
-TEST_F(NcursesTerminalTest, ThePromptGoesOnTheRowAfterTheLastOutput) {
+TEST_F(TtyTerminalTest, ThePromptGoesOnTheRowAfterTheLastOutput) {
   Resize(80, 30);
   Start();
   ScreenImage image = ImageWithText("TEXT");
@@ -234,7 +234,7 @@ TEST_F(NcursesTerminalTest, ThePromptGoesOnTheRowAfterTheLastOutput) {
   EXPECT_NE(OutputSoFar().find("\x1b[23;1H"), std::string::npos);
 }
 
-TEST_F(NcursesTerminalTest, FromTheBottomRowThePromptGoesBelowTheScreen) {
+TEST_F(TtyTerminalTest, FromTheBottomRowThePromptGoesBelowTheScreen) {
   Resize(80, 30);
   Start();
   ScreenImage image = ImageWithText("TEXT");
@@ -245,7 +245,7 @@ TEST_F(NcursesTerminalTest, FromTheBottomRowThePromptGoesBelowTheScreen) {
   EXPECT_NE(OutputSoFar().find("\x1b[26;1H"), std::string::npos);
 }
 
-TEST_F(NcursesTerminalTest, TheCursorTakesTheShapeOfTheImage) {
+TEST_F(TtyTerminalTest, TheCursorTakesTheShapeOfTheImage) {
   Start();
   ScreenImage image = ImageWithText("A");
   image.cursorRow = 5;
@@ -266,7 +266,7 @@ TEST_F(NcursesTerminalTest, TheCursorTakesTheShapeOfTheImage) {
   EXPECT_NE(ending.find("\x1b[2 q"), std::string::npos);
 }
 
-TEST_F(NcursesTerminalTest, KeysAreDecoded) {
+TEST_F(TtyTerminalTest, KeysAreDecoded) {
   Start();
   EXPECT_EQ(terminal_->ReadKey(false), std::nullopt);
   Type("\x1b[21~a\x1b[1;5D\xc3\xa9");
@@ -277,7 +277,7 @@ TEST_F(NcursesTerminalTest, KeysAreDecoded) {
   EXPECT_EQ(terminal_->ReadKey(false), std::nullopt);
 }
 
-TEST_F(NcursesTerminalTest, ALoneEscIsTheEscKeyAfterTheDelay) {
+TEST_F(TtyTerminalTest, ALoneEscIsTheEscKeyAfterTheDelay) {
   Start();
   Type("\x1b");
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x01, 27, 0}));
@@ -286,7 +286,7 @@ TEST_F(NcursesTerminalTest, ALoneEscIsTheEscKeyAfterTheDelay) {
 // An overlong sequence, or an open string, cut short by a pause: the wait for
 // the next key ends it after the Esc delay, so the keys typed after the pause
 // are read as typed.
-TEST_F(NcursesTerminalTest, KeysAfterASequenceCutShortByAPauseAreReadAsTyped) {
+TEST_F(TtyTerminalTest, KeysAfterASequenceCutShortByAPauseAreReadAsTyped) {
   Start();
   for (const std::string& cut : {"\x1b[" + std::string(40, '1'), std::string("\x1b]0;title")}) {
     Type("x" + cut);
@@ -306,14 +306,14 @@ TEST_F(NcursesTerminalTest, KeysAfterASequenceCutShortByAPauseAreReadAsTyped) {
   }
 }
 
-TEST_F(NcursesTerminalTest, TheTerminfoKeyStringsAreUsed) {
+TEST_F(TtyTerminalTest, TheTerminfoKeyStringsAreUsed) {
   testing::ScopedEnv term("TERM", "linux");  // its back tab, ESC TAB, is known only from terminfo
   Start();
   Type("\x1b\t");
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x0F, 0, kModLeftShift}));
 }
 
-TEST_F(NcursesTerminalTest, PaddingNeverReachesTheTerminal) {
+TEST_F(TtyTerminalTest, PaddingNeverReachesTheTerminal) {
   testing::ScopedEnv term("TERM", "vt100");  // its clear and attributes carry delays
   Start();
   terminal_->Present(ImageWithText("FIELD", 0x70));
@@ -327,7 +327,7 @@ TEST_F(NcursesTerminalTest, PaddingNeverReachesTheTerminal) {
 // A child forked while another thread runs can stay stuck on a lock that
 // thread held (the allocator's, say): this test forks from a pseudo-terminal
 // of its own, with no reader thread, and empties it between the children.
-TEST(NcursesTerminalSignalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalRestored) {
+TEST(TtyTerminalSignalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalRestored) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
   ASSERT_EQ(grantpt(master), 0);
@@ -344,7 +344,7 @@ TEST(NcursesTerminalSignalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalR
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     const pid_t pid = fork();
     if (pid == 0) {
-      NcursesTerminal terminal(slave, slave);
+      TtyTerminal terminal(slave, slave);
       raise(signal);
       _exit(0);  // only when the signal let the program go on
     }
@@ -363,7 +363,7 @@ TEST(NcursesTerminalSignalTest, EndingSignalsEndTheProcessAtOnceWithTheTerminalR
   close(master);
 }
 
-TEST_F(NcursesTerminalTest, ATerminalThatCannotAddressTheCursorIsRefused) {
+TEST_F(TtyTerminalTest, ATerminalThatCannotAddressTheCursorIsRefused) {
   testing::ScopedEnv term("TERM", "dumb");
   try {
     Start();
@@ -377,7 +377,7 @@ TEST_F(NcursesTerminalTest, ATerminalThatCannotAddressTheCursorIsRefused) {
   EXPECT_EQ(after.c_oflag, originalModes_.c_oflag);
 }
 
-TEST_F(NcursesTerminalTest, TheEndRestoresModesAndSignalHandlers) {
+TEST_F(TtyTerminalTest, TheEndRestoresModesAndSignalHandlers) {
   struct sigaction before {};
   sigaction(SIGTERM, nullptr, &before);
   Start();
@@ -395,7 +395,7 @@ TEST_F(NcursesTerminalTest, TheEndRestoresModesAndSignalHandlers) {
   EXPECT_EQ(restored.sa_handler, before.sa_handler);
 }
 
-TEST_F(NcursesTerminalTest, ASmallTerminalShowsTheNoticeAndHoldsTheKeys) {
+TEST_F(TtyTerminalTest, ASmallTerminalShowsTheNoticeAndHoldsTheKeys) {
   Start();
   terminal_->Present(ImageWithText("MODEL"));
   OutputUntil("MODEL");
@@ -412,7 +412,7 @@ TEST_F(NcursesTerminalTest, ASmallTerminalShowsTheNoticeAndHoldsTheKeys) {
   EXPECT_NE(OutputUntil("NEWER").find("NEWER"), std::string::npos);
 }
 
-TEST_F(NcursesTerminalTest, TheBellRings) {
+TEST_F(TtyTerminalTest, TheBellRings) {
   Start();
   terminal_->Bell();
   EXPECT_NE(OutputUntil("\a").find('\a'), std::string::npos);

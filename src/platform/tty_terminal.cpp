@@ -4,7 +4,7 @@
 // are read straight from the terminal with poll(), so waiting costs no
 // processor time, and decoded by the key decoder built with the terminal's
 // terminfo key strings.
-#include "platform/ncurses_terminal.hpp"
+#include "platform/tty_terminal.hpp"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -85,7 +85,7 @@ void UseUtf8Characters() {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
+TtyTerminal::TtyTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
   if (!isatty(inFd_) || !isatty(outFd_) || tcgetattr(inFd_, &savedModes_) != 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
@@ -112,11 +112,11 @@ NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outF
   if (TooSmall()) ShowNotice();
 }
 
-NcursesTerminal::~NcursesTerminal() { Shutdown(); }
+TtyTerminal::~TtyTerminal() { Shutdown(); }
 
 // Raw input as the key decoder wants it: no line editing, echo, signals, flow
 // control or CR translation. Output processing stays as it was.
-void NcursesTerminal::EnterRawMode() {
+void TtyTerminal::EnterRawMode() {
   termios modes = savedModes_;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
@@ -125,14 +125,14 @@ void NcursesTerminal::EnterRawMode() {
   tcsetattr(inFd_, TCSADRAIN, &modes);
 }
 
-void NcursesTerminal::SetUpColors() {
+void TtyTerminal::SetUpColors() {
   const bool hasColors = Number("colors") >= 8 && Capability("setaf") && Capability("setab");
   colors_ = WantColors(hasColors, std::getenv("NO_COLOR"));
   scheme_ = ChooseColorScheme(colors_, colors_ ? Number("colors") : 0, colors_ ? Number("pairs") : 0);
 }
 
 // The strings the frame encoder draws with, computed once.
-TerminalStrings NcursesTerminal::Strings() const {
+TerminalStrings TtyTerminal::Strings() const {
   TerminalStrings strings;
   strings.attributesOff = CapabilityText("sgr0");
   strings.bold = CapabilityText("bold");
@@ -168,7 +168,7 @@ TerminalStrings NcursesTerminal::Strings() const {
   return strings;
 }
 
-std::vector<KeySequence> NcursesTerminal::TerminfoKeys() const {
+std::vector<KeySequence> TtyTerminal::TerminfoKeys() const {
   std::vector<KeySequence> keys;
   for (const TerminfoKey& entry : kTerminfoKeys) {
     if (const char* bytes = Capability(entry.capability)) {
@@ -181,7 +181,7 @@ std::vector<KeySequence> NcursesTerminal::TerminfoKeys() const {
 
 // What a fatal signal writes: attributes and colours off, cursor visible and
 // of normal shape, and a fresh line for the shell's message.
-std::string NcursesTerminal::EmergencyReset() const {
+std::string TtyTerminal::EmergencyReset() const {
   std::string reset = CapabilityText("sgr0");
   if (colors_) reset += CapabilityText("op");
   reset += CapabilityText("cnorm");
@@ -191,29 +191,29 @@ std::string NcursesTerminal::EmergencyReset() const {
 
 // ---- Output ------------------------------------------------------------------
 
-void NcursesTerminal::Present(const ScreenImage& image) {
+void TtyTerminal::Present(const ScreenImage& image) {
   image_ = image;
   presented_ = true;
   if (!TooSmall()) Draw();
 }
 
-void NcursesTerminal::Draw() { WriteOut(encoder_->Update(FrameOfImage(image_, scheme_))); }
+void TtyTerminal::Draw() { WriteOut(encoder_->Update(FrameOfImage(image_, scheme_))); }
 
 // The notice replaces whatever the terminal showed; the screen is drawn
 // afresh once the terminal is large enough.
-void NcursesTerminal::ShowNotice() {
+void TtyTerminal::ShowNotice() {
   std::string out = CapabilityText("sgr0") + CapabilityText("civis") + CapabilityText("clear");
   out += SmallTerminalNotice(columns_, rows_);
   WriteOut(out);
   encoder_->Forget();
 }
 
-void NcursesTerminal::Bell() {
+void TtyTerminal::Bell() {
   const std::string bell = CapabilityText("bel");
   WriteOut(bell.empty() ? "\a" : bell);
 }
 
-void NcursesTerminal::WriteOut(std::string_view bytes) const {
+void TtyTerminal::WriteOut(std::string_view bytes) const {
   while (!bytes.empty()) {
     const ssize_t written = write(outFd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
@@ -224,7 +224,7 @@ void NcursesTerminal::WriteOut(std::string_view bytes) const {
 
 // ---- Input -------------------------------------------------------------------
 
-std::optional<KeyEvent> NcursesTerminal::ReadKey(bool wait) {
+std::optional<KeyEvent> TtyTerminal::ReadKey(bool wait) {
   for (;;) {
     if (!keys_.empty() && !TooSmall()) {
       const KeyEvent key = keys_.front();
@@ -242,7 +242,7 @@ std::optional<KeyEvent> NcursesTerminal::ReadKey(bool wait) {
 
 // Waits up to `timeoutMs` (-1: for ever) for bytes or a signal and handles
 // them; false when the time ran out with nothing to handle.
-bool NcursesTerminal::WaitForInput(int timeoutMs) {
+bool TtyTerminal::WaitForInput(int timeoutMs) {
   pollfd fds[2] = {{inFd_, POLLIN, 0}, {signals_->WakeFd(), POLLIN, 0}};
   const int ready = poll(fds, 2, timeoutMs);
   if (ready < 0) return errno == EINTR;  // the signal's byte is in the pipe
@@ -252,7 +252,7 @@ bool NcursesTerminal::WaitForInput(int timeoutMs) {
   return true;
 }
 
-void NcursesTerminal::ReadBytes() {
+void TtyTerminal::ReadBytes() {
   char buffer[256];
   const ssize_t count = read(inFd_, buffer, sizeof buffer);
   if (count > 0) {
@@ -265,7 +265,7 @@ void NcursesTerminal::ReadBytes() {
   throw ProgramExit{128 + SIGHUP};
 }
 
-void NcursesTerminal::HandleSignals() {
+void TtyTerminal::HandleSignals() {
   bool redraw = false;
   std::vector<int> signals = signals_->TakeSignals();
   for (std::size_t i = 0; i < signals.size(); ++i) {
@@ -286,7 +286,7 @@ void NcursesTerminal::HandleSignals() {
 
 // After a resize or a stop the terminal may have reflowed, cleared or been
 // written over by others: the size is asked again and everything drawn anew.
-void NcursesTerminal::HandleResize() {
+void TtyTerminal::HandleResize() {
   EnterRawMode();
   QuerySize();
   encoder_->Forget();
@@ -301,7 +301,7 @@ void NcursesTerminal::HandleResize() {
 
 // Gives the terminal to the shell as the end does, and stops; the redraw
 // follows when the program continues.
-void NcursesTerminal::Suspend() {
+void TtyTerminal::Suspend() {
   WriteOut(LeavingBytes());
   tcsetattr(inFd_, TCSADRAIN, &savedModes_);
   // The stop signal itself is caught, so the process stops by the one that
@@ -309,7 +309,7 @@ void NcursesTerminal::Suspend() {
   kill(getpid(), SIGSTOP);
 }
 
-void NcursesTerminal::QuerySize() {
+void TtyTerminal::QuerySize() {
   winsize size{};
   if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     rows_ = size.ws_row;
@@ -321,13 +321,13 @@ void NcursesTerminal::QuerySize() {
   encoder_->SetSize(rows_, columns_);
 }
 
-int NcursesTerminal::EscDelayLeft() const {
+int TtyTerminal::EscDelayLeft() const {
   const auto waited = std::chrono::steady_clock::now() - lastByte_;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(kEscDelay - waited);
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-void NcursesTerminal::Queue(const std::vector<KeyEvent>& keys) {
+void TtyTerminal::Queue(const std::vector<KeyEvent>& keys) {
   keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
@@ -337,7 +337,7 @@ void NcursesTerminal::Queue(const std::vector<KeyEvent>& keys) {
 // the row after the program's last output (the row of "done", of the error
 // report), so the screen stays readable above the shell's prompt; only from
 // the bottom row does the new line scroll the screen.
-std::string NcursesTerminal::LeavingBytes() const {
+std::string TtyTerminal::LeavingBytes() const {
   std::string tail = CapabilityText("sgr0");
   if (colors_) tail += CapabilityText("op");
   tail += CapabilityText("cnorm") + styleReset_;
@@ -352,7 +352,7 @@ std::string NcursesTerminal::LeavingBytes() const {
   return tail;
 }
 
-void NcursesTerminal::Shutdown() {
+void TtyTerminal::Shutdown() {
   if (!open_) return;
   open_ = false;
   WriteOut(LeavingBytes());
