@@ -275,10 +275,10 @@ void TtyTerminal::HandleSignals() {
       // The continue arrived while stopping; one redraw answers both.
       for (int later : signals_->TakeSignals()) signals.push_back(later);
       redraw = true;
-    } else if (signal == SIGWINCH || signal == SIGCONT) {
-      redraw = true;
     } else {
-      throw ProgramExit{128 + signal};
+      // A resize or a continue: the ending signals never come through here,
+      // their own handler ends the program on the spot.
+      redraw = true;
     }
   }
   if (redraw) HandleResize();
