@@ -24,12 +24,17 @@ std::string Describe(int code, const std::string& module, unsigned address) {
 
 }  // namespace
 
-FatalError::FatalError(int code, std::string module, unsigned address)
+FatalError::FatalError(int code, std::string module, unsigned address, std::string detail)
     : std::runtime_error(Describe(code, module, address)),
       code_(code),
       module_(std::move(module)),
-      address_(address) {}
+      address_(address),
+      detail_(std::move(detail)) {}
 
 void Raise(int code, const char* file, unsigned line) { throw FatalError(code, ModuleName(file), line); }
+
+void RaiseWithDetail(int code, std::string detail, const char* file, unsigned line) {
+  throw FatalError(code, ModuleName(file), line, std::move(detail));
+}
 
 }  // namespace tolv

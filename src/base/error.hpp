@@ -32,8 +32,11 @@ enum ErrorCode : int {
 
 class FatalError : public std::runtime_error {
  public:
-  FatalError(int code, std::string module, unsigned address);
+  FatalError(int code, std::string module, unsigned address, std::string detail = {});
   int code() const { return code_; }
+  // What failed in the user's words, where the raiser knows more than the code
+  // ("Could not write TOLV.PRN in /home/ann: permission denied"); else empty.
+  const std::string& detail() const { return detail_; }
   // Name of the source unit where the failure arose, e.g. "SCREEN".
   const std::string& module() const { return module_; }
   // Place of the failing operation within that unit.
@@ -43,11 +46,15 @@ class FatalError : public std::runtime_error {
   int code_;
   std::string module_;
   unsigned address_;
+  std::string detail_;
 };
 
 // Raises error `code` at the caller's place in the source. (The builtins stand
 // in for std::source_location, which not every compiler of the build has.)
 [[noreturn]] void Raise(int code, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+// Raise, with the words that tell the user what failed (FatalError::detail).
+[[noreturn]] void RaiseWithDetail(int code, std::string detail, const char* file = __builtin_FILE(),
+                                  unsigned line = __builtin_LINE());
 
 // The end of the program on its way to the top: status 0 after the orderly
 // end, 255 after the fatal error report, 128 + n after signal n.

@@ -22,6 +22,10 @@ class ChannelDevice {
   // Finishes the output (a file closed, a print job handed over), adding
   // nothing; raises the device's error code when that fails.
   virtual void Close() = 0;
+  // Where the bytes went, in the user's words, once Close has succeeded: a
+  // file's full path, or a print queue and its job ("PDF (job 12)"); empty
+  // where the device cannot tell.
+  virtual std::string Destination() const { return {}; }
 };
 
 // The printer as the printing system describes it, before any reading of it.
