@@ -36,7 +36,7 @@ struct DestFreer {
   const CupsLibrary* cups;
   void operator()(cups_dest_t* dest) const { cups->cupsFreeDests(1, dest); }
 };
-using Destination = std::unique_ptr<cups_dest_t, DestFreer>;
+using CupsDestination = std::unique_ptr<cups_dest_t, DestFreer>;
 
 struct InfoFreer {
   const CupsLibrary* cups;
@@ -113,7 +113,7 @@ bool RendersPlainText(const CupsLibrary& cups, http_t* http, const cups_dest_t& 
 // One job, open from its creation until Close hands it over.
 class CupsJob : public ChannelDevice {
  public:
-  CupsJob(const CupsLibrary& cups, Connection http, Destination dest, DestinationInfo info, int jobId,
+  CupsJob(const CupsLibrary& cups, Connection http, CupsDestination dest, DestinationInfo info, int jobId,
           bool rendered)
       : cups_(cups),
         http_(std::move(http)),
@@ -162,7 +162,7 @@ class CupsJob : public ChannelDevice {
 
   const CupsLibrary& cups_;
   Connection http_;
-  Destination dest_;
+  CupsDestination dest_;
   DestinationInfo info_;
   int jobId_;
   bool rendered_;
@@ -177,7 +177,7 @@ PrinterState ProbeCupsPrinter(const CupsLibrary* cups) {
   if (cups == nullptr) return state;
   Connection http = Connect(*cups, kProbeSeconds);
   if (!http) return state;
-  Destination dest(cups->cupsGetNamedDest(http.get(), nullptr, nullptr), DestFreer{cups});
+  CupsDestination dest(cups->cupsGetNamedDest(http.get(), nullptr, nullptr), DestFreer{cups});
   if (!dest) {
     // The library answers "not found" both ways; only the connection knows
     // whether the server spoke at all.
@@ -193,7 +193,7 @@ std::unique_ptr<ChannelDevice> StartCupsJob(const CupsLibrary* cups) {
   if (cups == nullptr) Raise(kErrDeviceUnavailable);
   Connection http = Connect(*cups, kJobSeconds);
   if (!http) Raise(kErrDeviceUnavailable);
-  Destination dest(cups->cupsGetNamedDest(http.get(), nullptr, nullptr), DestFreer{cups});
+  CupsDestination dest(cups->cupsGetNamedDest(http.get(), nullptr, nullptr), DestFreer{cups});
   if (!dest) Raise(kErrDeviceUnavailable);
   DestinationInfo info(cups->cupsCopyDestInfo(http.get(), dest.get()), InfoFreer{cups});
   if (!info) Raise(kErrDeviceUnavailable);
