@@ -54,7 +54,7 @@ struct DestFreer {
   const CupsLibrary* cups;
   void operator()(cups_dest_t* dest) const { cups->cupsFreeDests(1, dest); }
 };
-using DestinationPtr = std::unique_ptr<cups_dest_t, DestFreer>;
+using CupsDestination = std::unique_ptr<cups_dest_t, DestFreer>;
 
 struct InfoFreer {
   const CupsLibrary* cups;
@@ -218,7 +218,7 @@ void CancelOnFreshConnection(const CupsLibrary& cups, ServerWaits& waits, cups_d
 // One job, open from its creation until Close hands it over.
 class CupsJob : public ChannelDevice {
  public:
-  CupsJob(const CupsLibrary& cups, std::unique_ptr<ServerWaits> waits, Connection http, DestinationPtr dest,
+  CupsJob(const CupsLibrary& cups, std::unique_ptr<ServerWaits> waits, Connection http, CupsDestination dest,
           DestinationInfo info, int jobId, bool rendered)
       : cups_(cups),
         waits_(std::move(waits)),
@@ -292,7 +292,7 @@ class CupsJob : public ChannelDevice {
   const CupsLibrary& cups_;
   std::unique_ptr<ServerWaits> waits_;
   Connection http_;
-  DestinationPtr dest_;
+  CupsDestination dest_;
   DestinationInfo info_;
   int jobId_;
   bool rendered_;
@@ -309,7 +309,7 @@ PrinterState ProbeCupsPrinter(const CupsLibrary* cups) {
   Connection http = Connect(*cups);
   if (!http) return state;
   cups->httpSetTimeout(http.get(), kProbeSeconds, nullptr, nullptr);
-  DestinationPtr dest(cups->cupsGetNamedDest(http.get(), nullptr, nullptr), DestFreer{cups});
+  CupsDestination dest(cups->cupsGetNamedDest(http.get(), nullptr, nullptr), DestFreer{cups});
   if (!dest) {
     // The library answers "not found" both ways; only the connection knows
     // whether the server spoke at all.
@@ -340,7 +340,7 @@ std::unique_ptr<ChannelDevice> StartCupsJob(const CupsLibrary* cups, WaitNotice 
       RaiseWithDetail(kErrDeviceUnavailable, "Printer " + waits->Queue() + " needs a password");
     RaiseWithDetail(kErrDeviceUnavailable, what);
   };
-  DestinationPtr dest(cups->cupsGetNamedDest(http.get(), nullptr, nullptr), DestFreer{cups});
+  CupsDestination dest(cups->cupsGetNamedDest(http.get(), nullptr, nullptr), DestFreer{cups});
   if (!dest) unavailable(NoDestination(*cups));
   waits->SetQueue(dest->name);
   DestinationInfo info(cups->cupsCopyDestInfo(http.get(), dest.get()), InfoFreer{cups});
