@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """A print server that misbehaves on purpose, for the printer tests.
 
     cups_proxy.py UPSTREAM_SOCKET (stall|cut) OPERATION
@@ -128,8 +128,8 @@ def main():
             except OSError:
                 data = b""
             if record["stalled"]:
-                # Read and dropped: the server seems to hang. An end that
-                # has closed is watched no more.
+#Read and dropped : the server seems to hang.An end that
+#has closed is watched no more.
                 if not data:
                     selector.unregister(key.fileobj)
                 continue
@@ -138,7 +138,7 @@ def main():
                 continue
             if side == "client":
                 operations = record["reader"].feed(data)
-                # "any" strikes every request; an operation, its first request only.
+#"any" strikes every request; an operation, its first request only.
                 if (wanted is None and operations) or (not struck and wanted in operations):
                     struck = True
                     if action == "cut":
