@@ -20,6 +20,8 @@ TEST_PACKAGES=(tmux ncurses-term clang libclang-rt-14-dev cups-daemon cups-clien
 PACKAGE_PACKAGES=(dpkg-dev file)
 # The printer tests' driver queue: the filters that render text into PDF, and pdfinfo to count its pages.
 TEST_PACKAGES+=(cups-filters poppler-utils)
+# The printer tests' misbehaving server, a proxy in front of the private one.
+TEST_PACKAGES+=(python3)
 
 install_missing() {
   local missing=() package

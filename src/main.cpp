@@ -1,5 +1,6 @@
 // The program's entry: the only place that wires the real terminal and clock
 // into the console services and runs the program on them.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -42,17 +43,26 @@ std::string JoinArguments(int argc, char** argv) {
   return text;
 }
 
+// Flushes standard output: a write that failed there (a full disk, a closed
+// output) is said on standard error, and the exit status is 1.
+int FinishOutput() {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "tolv: cannot write to standard output: %s\n", std::strerror(error));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   tolv::IgnoreWriteFailureSignals();
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
-    return 0;
+    return FinishOutput();
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("tolv %s\n", TOLV_VERSION);
-    return 0;
+    return FinishOutput();
   }
   int status = 255;
   try {
@@ -70,6 +80,10 @@ int main(int argc, char** argv) {
     // replaces the report file.
     tones.Stop();
     console.Present();
+    // The terminal is given back before the sound device, which may hold up
+    // its thread, is waited on, and that wait is bounded.
+    terminal.Shutdown();
+    tolv::FinishSound(speaker);
   } catch (const std::exception& error) {
     // The terminal is restored by now; say what went wrong on a clean line.
     std::fprintf(stderr, "tolv: %s\n", error.what());

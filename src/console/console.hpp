@@ -30,6 +30,7 @@ class Console {
   Console(Terminal& terminal, Clock& clock, Tones& tones, ChannelDevices& devices,
           std::string commandLine = {});
 
+  ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -161,6 +162,7 @@ class Console {
   void ApplyFitRule(std::size_t length);
   void SyncVisibleCursor();
   void EraseBehindCursor();
+  void ShowWaitNotice(const std::string& text);
   void BlankFromCursor(std::size_t count);
   std::optional<KeyEvent> NextFromTerminal(bool wait);
 

@@ -33,4 +33,13 @@ void Console::TabTo(int channel, int column) { channels_.TabTo(channel, column);
 
 void Console::SkipColumns(int channel, int count) { channels_.SkipColumns(channel, count); }
 
+// Called from inside a device's operation, which the program is waiting on:
+// the status row says what for, in the current colours, and the terminal
+// shows it at once.
+void Console::ShowWaitNotice(const std::string& text) {
+  BlankRow(kScreenRows);
+  PutCells(std::string_view(text).substr(0, kScreenColumns - 2), 0, kScreenRows, 2, attribute_);
+  Present();
+}
+
 }  // namespace tolv

@@ -138,16 +138,32 @@ std::unique_ptr<AlsaSpeaker> AlsaSpeaker::Open(const char* pcmName) {
 
 AlsaSpeaker::AlsaSpeaker(std::unique_ptr<Device> device)
     : device_(std::move(device)), timeline_(SteadySoundTime(), Pacing()) {
-  thread_ = std::thread(&AlsaSpeaker::Run, this);
+  thread_ = std::thread([this] {
+    Run();
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+    quiet_.notify_all();
+  });
 }
 
 AlsaSpeaker::~AlsaSpeaker() {
+  if (!thread_.joinable()) return;  // stopped already
   {
     std::lock_guard<std::mutex> lock(mutex_);
     quit_ = true;
   }
   wake_.notify_all();
   thread_.join();
+}
+
+bool AlsaSpeaker::StopWithin(std::chrono::milliseconds grace) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  quit_ = true;
+  wake_.notify_all();
+  if (!quiet_.wait_for(lock, grace, [this] { return finished_; })) return false;
+  lock.unlock();
+  thread_.join();
+  return true;
 }
 
 void AlsaSpeaker::GateOn(SoundTime at) {

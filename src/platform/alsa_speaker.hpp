@@ -7,6 +7,7 @@
 // sound.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,12 @@ class AlsaSpeaker : public Speaker {
   // Returns once everything sent so far has sounded and the device is idle.
   void WaitUntilQuiet();
 
+  // For the end of the program: renders what is already due and stops the
+  // sound thread, waiting `grace` at most. False when the thread is still
+  // held by the device then (a device whose writes block): the speaker must
+  // then be left as it is, never destroyed, until the process ends.
+  bool StopWithin(std::chrono::milliseconds grace);
+
  private:
   class Device;
 
@@ -54,6 +61,7 @@ class AlsaSpeaker : public Speaker {
   std::condition_variable quiet_;
   WaveTimeline timeline_;
   bool quit_ = false;
+  bool finished_ = false;  // the sound thread has returned
   std::thread thread_;
 };
 

@@ -32,10 +32,11 @@ std::optional<CupsLibrary> LoadCupsLibrary(const char* soname) {
       TOLV_CUPS_FIND(cupsGetOption) && TOLV_CUPS_FIND(cupsFreeDests) && TOLV_CUPS_FIND(cupsCopyDestInfo) &&
       TOLV_CUPS_FIND(cupsFreeDestInfo) && TOLV_CUPS_FIND(cupsCreateDestJob) &&
       TOLV_CUPS_FIND(cupsStartDestDocument) && TOLV_CUPS_FIND(cupsWriteRequestData) &&
-      TOLV_CUPS_FIND(cupsFinishDestDocument) && TOLV_CUPS_FIND(cupsCancelDestJob) &&
-      TOLV_CUPS_FIND(ippNewRequest) && TOLV_CUPS_FIND(ippAddString) && TOLV_CUPS_FIND(ippAddStrings) &&
-      TOLV_CUPS_FIND(cupsDoRequest) && TOLV_CUPS_FIND(ippFindAttribute) &&
-      TOLV_CUPS_FIND(ippContainsString) && TOLV_CUPS_FIND(ippDelete);
+      TOLV_CUPS_FIND(cupsGetResponse) && TOLV_CUPS_FIND(cupsCancelDestJob) && TOLV_CUPS_FIND(ippNewRequest) &&
+      TOLV_CUPS_FIND(ippAddString) && TOLV_CUPS_FIND(ippAddStrings) && TOLV_CUPS_FIND(cupsDoRequest) &&
+      TOLV_CUPS_FIND(ippFindAttribute) && TOLV_CUPS_FIND(ippContainsString) && TOLV_CUPS_FIND(ippDelete) &&
+      TOLV_CUPS_FIND(ippGetStatusCode) && TOLV_CUPS_FIND(cupsLastErrorString) &&
+      TOLV_CUPS_FIND(cupsSetPasswordCB2);
 #undef TOLV_CUPS_FIND
   if (!complete) {
     // Nothing of it has run but its initialisers: let it go again.

@@ -27,7 +27,7 @@ struct CupsLibrary {
   decltype(&::cupsCreateDestJob) cupsCreateDestJob;
   decltype(&::cupsStartDestDocument) cupsStartDestDocument;
   decltype(&::cupsWriteRequestData) cupsWriteRequestData;
-  decltype(&::cupsFinishDestDocument) cupsFinishDestDocument;
+  decltype(&::cupsGetResponse) cupsGetResponse;
   decltype(&::cupsCancelDestJob) cupsCancelDestJob;
   decltype(&::ippNewRequest) ippNewRequest;
   decltype(&::ippAddString) ippAddString;
@@ -36,6 +36,9 @@ struct CupsLibrary {
   decltype(&::ippFindAttribute) ippFindAttribute;
   decltype(&::ippContainsString) ippContainsString;
   decltype(&::ippDelete) ippDelete;
+  decltype(&::ippGetStatusCode) ippGetStatusCode;
+  decltype(&::cupsLastErrorString) cupsLastErrorString;
+  decltype(&::cupsSetPasswordCB2) cupsSetPasswordCB2;
 };
 
 // The soname of the client library the program was built against.

@@ -54,14 +54,37 @@ void ForgetUnfinished(int slot) {
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
+// How the report's failures are told: the file as the user named it and the
+// folder it is in.
+struct FileNames {
+  std::string shown;     // "TOLV.PRN in /home/ann"
+  std::string fullPath;  // "/home/ann/TOLV.PRN"
+};
+
+// The system's reason in the middle of a sentence: "permission denied".
+std::string Reason(int osError) {
+  std::string reason = std::strerror(osError);
+  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z' &&
+      !(reason.size() > 1 && reason[1] >= 'A' && reason[1] <= 'Z'))
+    reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+  return reason;
+}
+
+[[noreturn]] void RaiseFileError(int osError, bool fileExisted, const FileNames& names) {
+  RaiseWithDetail(FileErrorCode(osError, fileExisted),
+                  "Could not write " + names.shown + ": " + Reason(osError));
+}
+
 class PosixFileDevice : public ChannelDevice {
  public:
-  PosixFileDevice(FileCalls& calls, int fd, std::string temporary, std::string target)
+  // `temporary` is empty for a report written into the file in place.
+  PosixFileDevice(FileCalls& calls, int fd, std::string temporary, std::string target, FileNames names)
       : calls_(calls),
         fd_(fd),
         temporary_(std::move(temporary)),
         target_(std::move(target)),
-        slot_(RememberUnfinished(temporary_)) {}
+        names_(std::move(names)),
+        slot_(temporary_.empty() ? -1 : RememberUnfinished(temporary_)) {}
   ~PosixFileDevice() override { Discard(); }
 
   void Write(std::string_view bytes) override {
@@ -69,8 +92,9 @@ class PosixFileDevice : public ChannelDevice {
       long written = calls_.Write(fd_, bytes.data(), bytes.size());
       if (written == -EINTR) continue;
       // A write that takes nothing without an error would loop for ever.
-      if (written == 0) Raise(kErrDeviceIo);
-      if (written < 0) Raise(FileErrorCode(static_cast<int>(-written), true));
+      if (written == 0)
+        RaiseWithDetail(kErrDeviceIo, "Could not write " + names_.shown + ": nothing was taken");
+      if (written < 0) RaiseFileError(static_cast<int>(-written), true, names_);
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
   }
@@ -84,16 +108,19 @@ class PosixFileDevice : public ChannelDevice {
     result = calls_.Close(std::exchange(fd_, -1));
     // After an interrupted close the descriptor is gone all the same.
     if (result < 0 && result != -EINTR) Fail(result);
+    if (temporary_.empty()) return;
     result = calls_.Rename(temporary_.c_str(), target_.c_str());
     if (result < 0) Fail(result);
     temporary_.clear();
     ForgetUnfinished(std::exchange(slot_, -1));
   }
 
+  std::string Destination() const override { return names_.fullPath; }
+
  private:
   [[noreturn]] void Fail(int negatedError) {
     Discard();
-    Raise(FileErrorCode(-negatedError, true));
+    RaiseFileError(-negatedError, true, names_);
   }
 
   // Releases whatever the report still holds: the descriptor, and the
@@ -107,13 +134,14 @@ class PosixFileDevice : public ChannelDevice {
 
   FileCalls& calls_;
   int fd_;
-  std::string temporary_;  // empty once renamed or removed
+  std::string temporary_;  // empty once renamed or removed, or when written in place
   std::string target_;
+  FileNames names_;
   int slot_;
 };
 
 // Creates a temporary file of a name no other file has, in the folder of
-// `target`, and answers its descriptor and name.
+// `target`, and answers its descriptor (or the negated errno) and name.
 std::pair<int, std::string> CreateTemporary(FileCalls& calls, const std::string& target) {
   static unsigned long counter = 0;
   const std::string stem = target + "." + std::to_string(calls.ProcessId()) + "-";
@@ -123,10 +151,61 @@ std::pair<int, std::string> CreateTemporary(FileCalls& calls, const std::string&
     do {
       fd = calls.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     } while (fd == -EINTR);
-    if (fd >= 0) return {fd, std::move(name)};
     // Only a leftover of an earlier run of the same process number is in the way.
-    if (fd != -EEXIST || attempt == 100) Raise(FileErrorCode(-fd, false));
+    if (fd >= 0 || fd != -EEXIST || attempt == 100) return {fd, std::move(name)};
   }
+}
+
+// Opens the existing regular file `target` to be written over in place,
+// emptied; a name that has meanwhile become anything else is refused.
+int OpenInPlace(FileCalls& calls, const std::string& target, const FileNames& names) {
+  int fd;
+  do {
+    fd = calls.Open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+  } while (fd == -EINTR);
+  if (fd < 0) RaiseFileError(-fd, true, names);
+  FileStatus status;
+  int result = calls.OpenedStatus(fd, status);
+  if (result == 0 && status.kind != FileKind::kRegular) result = -EISDIR;
+  if (result == 0) result = calls.Truncate(fd);
+  if (result < 0) {
+    calls.Close(fd);
+    if (result == -EISDIR)
+      RaiseWithDetail(kErrPathAccess, "Could not write " + names.shown + ": it is not a regular file");
+    RaiseFileError(-result, true, names);
+  }
+  return fd;
+}
+
+// The folder part of `path`: "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows `name`'s chain of links to the name it ends at, as the kernel
+// follows a link when it protects links (fs.protected_symlinks): in a sticky
+// folder anyone may write in, only a link of this user's or of the folder's
+// owner's. The rule holds here whatever the setting, since the report is
+// then renamed over the end of the chain, a step the kernel does not check.
+std::string FollowLinks(FileCalls& calls, const std::string& name, const FileNames& names) {
+  std::string path = name;
+  // The kernel's own limit on links in a row.
+  constexpr int kMostLinks = 40;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    LinkFacts link;
+    if (calls.LinkStatus(path.c_str(), link) < 0 || !link.isLink) return path;
+    const std::string folder = FolderOf(path);
+    FolderFacts facts;
+    if (calls.FolderStatus(folder.c_str(), facts) == 0 && facts.sticky && facts.worldWritable &&
+        link.owner != calls.EffectiveUser() && link.owner != facts.owner)
+      RaiseWithDetail(kErrPathAccess,
+                      "Did not write " + names.shown + ": it is a link another user put in a shared folder");
+    if (link.text.empty()) break;
+    path = link.text[0] == '/' || folder == "." ? link.text : folder + "/" + link.text;
+  }
+  RaiseWithDetail(kErrPathAccess, "Could not write " + names.shown + ": " + Reason(ELOOP));
 }
 
 }  // namespace
@@ -168,14 +247,49 @@ int FileCalls::Status(const char* path, FileStatus& status) {
   return 0;
 }
 
-std::string FileCalls::FinalTarget(const char* path) {
+int FileCalls::LinkStatus(const char* path, LinkFacts& facts) {
+  struct stat link;
+  facts = LinkFacts{};
+  if (::lstat(path, &link) != 0) return -errno;
+  facts.isLink = S_ISLNK(link.st_mode);
+  facts.owner = link.st_uid;
+  if (!facts.isLink) return 0;
+  char text[PATH_MAX];
+  const ssize_t length = ::readlink(path, text, sizeof text);
+  if (length < 0) return -errno;
+  if (static_cast<std::size_t>(length) >= sizeof text) return -ENAMETOOLONG;
+  facts.text.assign(text, static_cast<std::size_t>(length));
+  return 0;
+}
+
+int FileCalls::FolderStatus(const char* path, FolderFacts& facts) {
+  struct stat folder;
+  facts = FolderFacts{};
+  if (::stat(path, &folder) != 0) return -errno;
+  facts.owner = folder.st_uid;
+  facts.sticky = (folder.st_mode & S_ISVTX) != 0;
+  facts.worldWritable = (folder.st_mode & S_IWOTH) != 0;
+  return 0;
+}
+
+int FileCalls::OpenedStatus(int fd, FileStatus& status) {
   struct stat facts;
-  if (::lstat(path, &facts) != 0 || !S_ISLNK(facts.st_mode)) return path;
-  char* resolved = ::realpath(path, nullptr);
-  if (resolved == nullptr) return path;
-  std::string target(resolved);
-  std::free(resolved);
-  return target;
+  status = FileStatus{};
+  if (::fstat(fd, &facts) != 0) return -errno;
+  status.kind = S_ISREG(facts.st_mode)   ? FileKind::kRegular
+                : S_ISDIR(facts.st_mode) ? FileKind::kDirectory
+                                         : FileKind::kOther;
+  status.permissions = facts.st_mode & 07777;
+  return 0;
+}
+
+int FileCalls::Truncate(int fd) { return ::ftruncate(fd, 0) == 0 ? 0 : -errno; }
+
+unsigned FileCalls::EffectiveUser() { return ::geteuid(); }
+
+std::string FileCalls::CurrentFolder() {
+  char folder[PATH_MAX];
+  return ::getcwd(folder, sizeof folder) != nullptr ? folder : "";
 }
 
 long FileCalls::ProcessId() { return static_cast<long>(::getpid()); }
@@ -186,23 +300,44 @@ FileCalls& SystemFileCalls() {
 }
 
 std::unique_ptr<ChannelDevice> OpenPosixFile(std::string_view name, FileCalls& calls) {
+  const std::string given(name);
+  FileNames names;
+  if (!given.empty() && given[0] == '/') {
+    names.fullPath = given;
+    names.shown = given;
+  } else {
+    const std::string folder = calls.CurrentFolder();
+    names.fullPath = folder.empty() ? given : folder + "/" + given;
+    names.shown = folder.empty() ? given : given + " in " + folder;
+  }
   // A link is followed, so the report lands where the link leads and the
-  // link stays.
-  const std::string target = calls.FinalTarget(std::string(name).c_str());
+  // link stays; one that leads nowhere gets its file.
+  const std::string target = FollowLinks(calls, given, names);
   FileStatus status;
-  if (int result = calls.Status(target.c_str(), status); result < 0) Raise(FileErrorCode(-result, false));
+  if (int result = calls.Status(target.c_str(), status); result < 0) RaiseFileError(-result, false, names);
   // A FIFO or a device is never opened: its open or its writes could wait for
   // ever, and it cannot be replaced whole.
-  if (status.kind == FileKind::kDirectory || status.kind == FileKind::kOther) Raise(kErrPathAccess);
+  if (status.kind == FileKind::kDirectory)
+    RaiseWithDetail(kErrPathAccess, "Could not write " + names.shown + ": it is a folder");
+  if (status.kind == FileKind::kOther)
+    RaiseWithDetail(kErrPathAccess, "Could not write " + names.shown + ": it is not a regular file");
   const bool existed = status.kind == FileKind::kRegular;
   if (existed) {
-    if (int result = calls.CheckWritable(target.c_str()); result < 0) Raise(FileErrorCode(-result, true));
+    if (int result = calls.CheckWritable(target.c_str()); result < 0) RaiseFileError(-result, true, names);
   }
   auto [fd, temporary] = CreateTemporary(calls, target);
+  if (fd < 0) {
+    // A folder that takes no new file, with a file in it this user may
+    // write: the report goes into the file itself.
+    if (existed && (fd == -EACCES || fd == -EPERM))
+      return std::make_unique<PosixFileDevice>(calls, OpenInPlace(calls, target, names), std::string(),
+                                               target, std::move(names));
+    RaiseFileError(-fd, false, names);
+  }
   // The report keeps the permissions the file had. Failing that, it has the
   // usual ones for a new file, which is no reason to lose the report.
   if (existed) calls.ChangeMode(fd, status.permissions);
-  return std::make_unique<PosixFileDevice>(calls, fd, std::move(temporary), target);
+  return std::make_unique<PosixFileDevice>(calls, fd, std::move(temporary), target, std::move(names));
 }
 
 void RemoveUnfinishedFiles() noexcept {

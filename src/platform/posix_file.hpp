@@ -23,6 +23,20 @@ struct FileStatus {
   unsigned permissions = 0;  // the mode's permission bits, for a file that exists
 };
 
+// A name as it is itself, links not followed.
+struct LinkFacts {
+  bool isLink = false;
+  unsigned owner = 0;  // the link's owner
+  std::string text;    // where a link leads, as written in it
+};
+
+// The folder a link stands in, for the rule on following it.
+struct FolderFacts {
+  unsigned owner = 0;
+  bool sticky = false;         // only an entry's owner may remove or rename it
+  bool worldWritable = false;  // anyone may create entries
+};
+
 // Thin wrappers over the system calls a report file needs. Each answers what
 // the call answers, or the negated errno when it fails.
 class FileCalls {
@@ -40,9 +54,18 @@ class FileCalls {
   // 0 and `status` filled in, a missing name included; the negated errno
   // when the name cannot be looked at (a part of the path is not a folder).
   virtual int Status(const char* path, FileStatus& status);
-  // The file a chain of symbolic links ends at; `path` itself when it is no
-  // link or the link leads nowhere.
-  virtual std::string FinalTarget(const char* path);
+  // 0 and `facts` filled in when the name exists (a link that leads nowhere
+  // included); the negated errno otherwise.
+  virtual int LinkStatus(const char* path, LinkFacts& facts);
+  virtual int FolderStatus(const char* path, FolderFacts& facts);
+  // What an open descriptor refers to.
+  virtual int OpenedStatus(int fd, FileStatus& status);
+  // Empties the file open on `fd`.
+  virtual int Truncate(int fd);
+  // The user whose rights the process's file operations have.
+  virtual unsigned EffectiveUser();
+  // The working directory's absolute path; empty when it cannot be told.
+  virtual std::string CurrentFolder();
   // A number that tells this process's temporary names from another's.
   virtual long ProcessId();
 };
@@ -50,7 +73,13 @@ class FileCalls {
 // The calls as the system makes them.
 FileCalls& SystemFileCalls();
 
-// Prepares `name` to be replaced: a name that exists must be a regular file
+// Prepares `name` to be replaced. A link is followed to where it leads only
+// as the kernel's protection of links would follow it for this user: in a
+// folder anyone may write in but only owners may delete from (such as /tmp),
+// a link is followed only when it belongs to this user or to the folder's
+// owner; any other link is refused with 75, so no other user can send the
+// report over a file of this user's. A link that leads nowhere gets the file
+// it names created, the link kept. A name that exists must be a regular file
 // the process may write (75 for a directory or anything else, a FIFO or a
 // device included, which are never opened; the code FileErrorCode gives for a
 // file that may not be written), and the temporary file is created in its
@@ -58,6 +87,11 @@ FileCalls& SystemFileCalls();
 // raise as the system fails them; the close flushes the file and renames it
 // over `name`, raising on failure. Whenever the report does not arrive, the
 // temporary file is removed and `name` keeps what it held.
+// Where nothing new may be created in the folder but the file itself may be
+// written, the report is written into the file in place (emptied, then
+// written and flushed): it arrives, but not whole-or-nothing.
+// Every failure carries its words (FatalError::detail): the file, its folder
+// and the system's reason. The device's Destination is the file's full path.
 std::unique_ptr<ChannelDevice> OpenPosixFile(std::string_view name, FileCalls& calls = SystemFileCalls());
 
 // Removes the temporary file of every report still being written, with

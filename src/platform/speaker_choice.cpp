@@ -2,6 +2,7 @@
 // environment.
 #include "platform/speaker_choice.hpp"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "console/sound/bell_speaker.hpp"
@@ -12,6 +13,18 @@ namespace tolv {
 SpeakerKind ChooseSpeakerKind(const char* sshConnection, const char* sshTty, bool deviceOpens) {
   bool overSsh = sshConnection != nullptr || sshTty != nullptr;
   return !overSsh && deviceOpens ? SpeakerKind::kAudio : SpeakerKind::kBell;
+}
+
+void FinishSound(std::unique_ptr<Speaker>& speaker) {
+  constexpr std::chrono::milliseconds kGrace{200};
+  auto* chosen = dynamic_cast<SpeakerOnFirstSound*>(speaker.get());
+  auto* audio = chosen != nullptr ? dynamic_cast<AlsaSpeaker*>(chosen->Made()) : nullptr;
+  if (audio != nullptr && !audio->StopWithin(kGrace)) {
+    // Left, not destroyed: its thread still uses it, and the process is ending.
+    static_cast<void>(speaker.release());
+    return;
+  }
+  speaker.reset();
 }
 
 std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal) {

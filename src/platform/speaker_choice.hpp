@@ -55,6 +55,13 @@ class SpeakerOnFirstSound : public Speaker {
   std::unique_ptr<Speaker> speaker_;
 };
 
+// Ends the sound of a run at the end of the program, after the terminal has
+// been given back: the sound thread gets about 200 ms to render what is due and
+// stop. A thread still held by its device then (one whose writes block) is
+// left to the end of the process with its device, never waited for: `speaker`
+// is let go without being destroyed.
+void FinishSound(std::unique_ptr<Speaker>& speaker);
+
 // The speaker for this run, chosen from the environment when the first sound
 // comes; the device is tried only where it would be used, and the bell rings
 // where it does not open. Never fails and never waits for a device.

@@ -10,7 +10,7 @@ std::unique_ptr<ChannelDevice> SystemChannelDevices::OpenFile(std::string_view n
   return OpenPosixFile(name);
 }
 
-std::unique_ptr<ChannelDevice> SystemChannelDevices::OpenPrinter() { return StartCupsJob(); }
+std::unique_ptr<ChannelDevice> SystemChannelDevices::OpenPrinter() { return StartCupsJob(waitNotice()); }
 
 PrinterState SystemChannelDevices::ProbePrinter() { return ProbeCupsPrinter(); }
 

@@ -19,8 +19,15 @@ namespace tolv {
 namespace {
 
 constexpr int kWakeSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// The terminal's own stops: a read or a mode change from the background.
+constexpr int kTerminalStopSignals[] = {SIGTTIN, SIGTTOU};
+// Every signal whose default action ends the process without a core file,
+// and the resource limit on processor time; the real-time signals too (their
+// range is known only at run time).
+constexpr int kEndingSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+// The ones that end it with a core file, which they still leave.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 
 volatile std::sig_atomic_t gWakeFd = -1;
 volatile std::sig_atomic_t gTtyFd = -1;
@@ -58,6 +65,17 @@ void OnEndingSignal(int signal) {
   RemoveUnfinishedFiles();
   RestoreTerminalAtOnce();
   _exit(128 + signal);
+}
+
+// A read or a mode change from the background stops the program as the stop
+// key does, but on the spot: the call that raised the signal would only raise
+// it again once restarted. The terminal is given back first; once continued,
+// the continue signal's own wake-up redraws the screen.
+void OnTerminalStopSignal(int) {
+  const int savedErrno = errno;
+  RestoreTerminalAtOnce();
+  kill(getpid(), SIGSTOP);
+  errno = savedErrno;
 }
 
 void OnFatalSignal(int signal) {
@@ -99,13 +117,17 @@ TerminalSignals::TerminalSignals(int ttyFd, int outFd, const termios& savedModes
   // SA_RESTART spares the program's other reads and writes an EINTR on every
   // resize; poll() in the key wait returns early all the same.
   for (int signal : kWakeSignals) Install(signal, OnWakeSignal, SA_RESTART);
+  for (int signal : kTerminalStopSignals) Install(signal, OnTerminalStopSignal, SA_RESTART);
   for (int signal : kEndingSignals) Install(signal, OnEndingSignal, 0);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal, 0);
   for (int signal : kFatalSignals) Install(signal, OnFatalSignal, 0);
 }
 
 TerminalSignals::~TerminalSignals() {
   for (int signal : kWakeSignals) sigaction(signal, &gPrevious[signal], nullptr);
+  for (int signal : kTerminalStopSignals) sigaction(signal, &gPrevious[signal], nullptr);
   for (int signal : kEndingSignals) sigaction(signal, &gPrevious[signal], nullptr);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &gPrevious[signal], nullptr);
   for (int signal : kFatalSignals) sigaction(signal, &gPrevious[signal], nullptr);
   gWakeFd = -1;
   close(pipe_[0]);

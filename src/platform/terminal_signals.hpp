@@ -1,9 +1,12 @@
 // The signals a full-screen program answers. Resize, stop and continue
 // (SIGWINCH, SIGTSTP, SIGCONT) only write their number into a self-pipe, which
-// the terminal's key wait watches and acts on. The ending signals (SIGTERM,
-// SIGHUP, SIGINT, SIGQUIT) end the program on the spot with status 128 + n,
-// wherever it is, and the fatal ones (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) take
-// their course; both first remove an unfinished report file and restore the
+// the terminal's key wait watches and acts on. The terminal's stops from the
+// background (SIGTTIN, SIGTTOU) give the terminal back and stop at once. Every
+// other signal whose default action ends the process (SIGTERM, SIGHUP, SIGINT,
+// SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, the real-time signals, ...)
+// ends the program on the spot with status 128 + n, wherever it is, and the
+// fatal ones (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, ...) take their
+// course; all of them first remove an unfinished report file and restore the
 // terminal without waiting on it, with async-signal-safe calls only.
 #pragma once
 

@@ -80,12 +80,15 @@ class FakeFileCalls : public FileCalls {
   std::vector<std::string> renamed;  // "from > to"
   std::vector<std::string> unlinked;
   int opensOfTheReport = 0;
+  bool reportOpens = false;  // whether the report file itself may be opened
+  int truncations = 0;
   int closes = 0;
 
   int Open(const char* path, int flags, unsigned) override {
     if (std::string(path) == "TOLV.PRN") {
       ++opensOfTheReport;
-      return -EACCES;
+      EXPECT_TRUE(flags & O_NOFOLLOW) << "the file written in place is never a link";
+      return reportOpens ? 4 : -EACCES;
     }
     EXPECT_TRUE(flags & O_EXCL) << "a temporary file is always a new one";
     if (Interrupted()) return -EINTR;
@@ -124,7 +127,19 @@ class FakeFileCalls : public FileCalls {
     status = FileStatus{kind, 0644};
     return -statusError;
   }
-  std::string FinalTarget(const char* path) override { return path; }
+  int LinkStatus(const char*, LinkFacts& facts) override {
+    facts = LinkFacts{};
+    return kind == FileKind::kMissing ? -ENOENT : 0;
+  }
+  int OpenedStatus(int, FileStatus& status) override {
+    status = FileStatus{kind, 0644};
+    return 0;
+  }
+  int Truncate(int) override {
+    ++truncations;
+    return 0;
+  }
+  std::string CurrentFolder() override { return "/home/ann"; }
   long ProcessId() override { return 42; }
 
  private:
@@ -157,7 +172,6 @@ TEST(PosixFileCalls, WhatTheNameIsDecidesTheCodeBeforeAnythingIsWritten) {
       {"a file on a read-only disk", FileKind::kRegular, 0, EROFS, 0, 70},
       {"a program being run", FileKind::kRegular, 0, ETXTBSY, 0, 70},
       {"a folder where nothing may be created", FileKind::kMissing, 0, 0, EACCES, 70},
-      {"a writable file in such a folder", FileKind::kRegular, 0, 0, EACCES, 70},
       {"a read-only disk", FileKind::kMissing, 0, 0, EROFS, 70},
       {"no room for another file", FileKind::kMissing, 0, 0, ENOSPC, 61},
   };
@@ -227,6 +241,76 @@ TEST(PosixFileCalls, AnyFailureOrAnAbandonedReportRemovesTheTemporaryFile) {
     EXPECT_EQ(calls.unlinked, calls.created) << "stage " << test.stage;
     EXPECT_EQ(calls.closes, 1) << "stage " << test.stage << ": closed once, failed or not";
   }
+}
+
+// The words a piece of code raised its error with, or "" when it raised none.
+template <typename Action>
+std::string DetailOf(Action&& action) {
+  try {
+    action();
+  } catch (const FatalError& error) {
+    return error.detail();
+  }
+  return {};
+}
+
+TEST(PosixFileCalls, AFolderThatTakesNoNewFileGetsTheReportWrittenIntoTheFileInPlace) {
+  FakeFileCalls calls;
+  calls.kind = FileKind::kRegular;
+  calls.createError = EACCES;
+  calls.reportOpens = true;
+  auto device = OpenPosixFile("TOLV.PRN", calls);
+  EXPECT_EQ(calls.truncations, 1) << "emptied before it is written";
+  device->Write("a report line\r\n");
+  device->Close();
+  EXPECT_EQ(calls.written, "a report line\r\n");
+  EXPECT_TRUE(calls.renamed.empty());
+  EXPECT_TRUE(calls.unlinked.empty());
+  EXPECT_EQ(device->Destination(), "/home/ann/TOLV.PRN");
+  device.reset();
+  EXPECT_EQ(calls.closes, 1);
+}
+
+TEST(PosixFileCalls, EachFailureNamesTheFileItsFolderAndTheReason) {
+  struct Case {
+    const char* what;
+    FileKind kind;
+    int writableError;
+    int createError;
+    bool reportOpens;
+    int code;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"a read-only file", FileKind::kRegular, EACCES, 0, false, 75,
+       "Could not write TOLV.PRN in /home/ann: permission denied"},
+      {"a folder that takes nothing", FileKind::kMissing, 0, EACCES, false, 70,
+       "Could not write TOLV.PRN in /home/ann: permission denied"},
+      {"a file that cannot be opened in such a folder", FileKind::kRegular, 0, EACCES, false, 75,
+       "Could not write TOLV.PRN in /home/ann: permission denied"},
+      {"a full disk: the file is not written over in place", FileKind::kRegular, 0, ENOSPC, true, 61,
+       "Could not write TOLV.PRN in /home/ann: no space left on device"},
+      {"a directory", FileKind::kDirectory, 0, 0, false, 75,
+       "Could not write TOLV.PRN in /home/ann: it is a folder"},
+      {"a FIFO", FileKind::kOther, 0, 0, false, 75,
+       "Could not write TOLV.PRN in /home/ann: it is not a regular file"},
+  };
+  for (const Case& test : cases) {
+    FakeFileCalls calls;
+    calls.kind = test.kind;
+    calls.writableError = test.writableError;
+    calls.createError = test.createError;
+    calls.reportOpens = test.reportOpens;
+    EXPECT_EQ(ErrorCodeOf([&] { OpenPosixFile("TOLV.PRN", calls); }), test.code) << test.what;
+    EXPECT_EQ(DetailOf([&] { OpenPosixFile("TOLV.PRN", calls); }), test.detail) << test.what;
+  }
+  FakeFileCalls calls;
+  calls.kind = FileKind::kRegular;
+  auto device = OpenPosixFile("TOLV.PRN", calls);
+  calls.writeLimit = 0;
+  calls.writeError = EIO;
+  EXPECT_EQ(DetailOf([&] { device->Write("x"); }),
+            "Could not write TOLV.PRN in /home/ann: input/output error");
 }
 
 // A fresh working directory for each test, removed afterwards.
@@ -346,6 +430,18 @@ TEST_F(PosixFileTest, ALinkedReportFileIsReplacedWhereTheLinkLeads) {
   EXPECT_EQ(Names("store"), std::vector<std::string>{"report"});
 }
 
+TEST_F(PosixFileTest, ALinkThatLeadsNowhereGetsItsFileAndStays) {
+  fs::create_directory("store");
+  fs::create_symlink("store/report", "TOLV.PRN");
+  auto device = OpenPosixFile("TOLV.PRN");
+  device->Write("new");
+  device->Close();
+  EXPECT_TRUE(fs::is_symlink("TOLV.PRN"));
+  EXPECT_EQ(Contents("store/report"), "new");
+  EXPECT_EQ(Names("store"), std::vector<std::string>{"report"});
+  EXPECT_EQ(device->Destination(), (dir_ / "TOLV.PRN").string());
+}
+
 TEST_F(PosixFileTest, ANameThatIsADirectoryOrUnderAMissingOneCannotBeOpened) {
   fs::create_directory("TOLV.PRN");
   EXPECT_EQ(ErrorCodeOf([] { OpenPosixFile("TOLV.PRN"); }), 75);
@@ -390,6 +486,31 @@ TEST_F(PosixFileTest, AFolderWithoutWritePermissionTakesNoReport) {
   EXPECT_FALSE(fs::exists("TOLV.PRN"));
 }
 
+// The folder takes no new file, but the file is writable: the report is
+// written into it, in place, keeping the file and its permissions.
+TEST_F(PosixFileTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  std::ofstream("TOLV.PRN") << "an older and longer report";
+  fs::permissions("TOLV.PRN", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  const auto permissions = fs::status("TOLV.PRN").permissions();
+  struct stat before {};
+  ASSERT_EQ(stat("TOLV.PRN", &before), 0);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(ErrorCodeWithoutPrivileges([] {
+              auto device = OpenPosixFile("TOLV.PRN");
+              device->Write("new report");
+              device->Close();
+            }),
+            -1);
+  EXPECT_EQ(Contents("TOLV.PRN"), "new report");
+  struct stat after {};
+  ASSERT_EQ(stat("TOLV.PRN", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written over";
+  EXPECT_EQ(fs::status("TOLV.PRN").permissions(), permissions);
+  EXPECT_EQ(Names(), std::vector<std::string>{"TOLV.PRN"});
+}
+
 TEST_F(PosixFileTest, TwoWritersAtOnceLeaveOneWholeReportAtEveryMoment) {
   constexpr std::size_t kSize = 64 * 1024;
   auto writer = [](char letter) {
@@ -428,6 +549,108 @@ TEST_F(PosixFileTest, TwoWritersAtOnceLeaveOneWholeReportAtEveryMoment) {
   const std::string last = Contents("TOLV.PRN");
   EXPECT_TRUE(last == std::string(kSize, 'a') || last == std::string(kSize, 'b'));
   EXPECT_EQ(Names(), std::vector<std::string>{"TOLV.PRN"});
+}
+
+// A TOLV.PRN link in a folder everyone may write in, such as /tmp: another
+// user may have planted it there to have the report replace a file of this
+// user's. The link is followed exactly where the kernel's protection of links
+// (fs.protected_symlinks) would follow it for this user, and refused with 75
+// elsewhere; the setting is switched on for the test and put back after it.
+class PlantedLinkTest : public PosixFileTest {
+ protected:
+  static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a link another user as its owner";
+    std::ifstream in(kSetting);
+    if (!std::getline(in, saved_)) GTEST_SKIP() << kSetting << " cannot be read here";
+    if (!Protect("1")) GTEST_SKIP() << kSetting << " cannot be changed here";
+    changed_ = true;
+    PosixFileTest::SetUp();
+  }
+  void TearDown() override {
+    if (!changed_) return;
+    PosixFileTest::TearDown();
+    Protect(saved_);
+  }
+  static bool Protect(const std::string& value) {
+    std::ofstream out(kSetting);
+    out << value << "\n";
+    out.flush();
+    return static_cast<bool>(out);
+  }
+
+ private:
+  std::string saved_;
+  bool changed_ = false;
+};
+
+TEST_F(PlantedLinkTest, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
+  constexpr uid_t kFolderOwner = 12345;
+  constexpr uid_t kOtherUser = 65534;
+  struct Case {
+    const char* what;
+    unsigned folderMode;
+    uid_t linkOwner;
+  };
+  const Case cases[] = {
+      {"another user's link in a shared sticky folder", 01777, kOtherUser},
+      {"the folder owner's link there", 01777, kFolderOwner},
+      {"this user's own link there", 01777, 0},
+      {"another user's link in a shared folder that is not sticky", 0777, kOtherUser},
+      {"another user's link in a sticky folder only its group may write", 01775, kOtherUser},
+  };
+  for (const Case& test : cases) {
+    const fs::path shared = dir_ / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
+    ASSERT_EQ(chmod(shared.c_str(), test.folderMode), 0);
+    const fs::path victim = dir_ / "victim";
+    std::ofstream(victim) << "root's own file";
+    const fs::path link = shared / "TOLV.PRN";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(lchown(link.c_str(), test.linkOwner, test.linkOwner), 0);
+
+    // What the kernel does with the link for this user.
+    const int fd = open(link.c_str(), O_WRONLY | O_APPEND);
+    const bool kernelFollows = fd >= 0;
+    if (fd >= 0) close(fd);
+
+    fs::current_path(shared);
+    const int code = ErrorCodeOf([] {
+      auto device = OpenPosixFile("TOLV.PRN");
+      device->Write("the report");
+      device->Close();
+    });
+    fs::current_path(dir_);
+    EXPECT_EQ(code == 0, kernelFollows) << test.what << ": code " << code;
+    if (kernelFollows) {
+      EXPECT_EQ(Contents(victim), "the report") << test.what;
+    } else {
+      EXPECT_EQ(code, 75) << test.what;
+      EXPECT_EQ(Contents(victim), "root's own file") << test.what;
+    }
+    EXPECT_TRUE(fs::is_symlink(link)) << test.what;
+    fs::remove_all(shared);
+  }
+}
+
+TEST_F(PlantedLinkTest, IsRefusedEvenWhereTheKernelDoesNotProtectLinks) {
+  ASSERT_TRUE(Protect("0"));
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::ofstream(dir_ / "victim") << "root's own file";
+  fs::create_symlink(dir_ / "victim", shared / "TOLV.PRN");
+  ASSERT_EQ(lchown((shared / "TOLV.PRN").c_str(), 65534, 65534), 0);
+  fs::current_path(shared);
+  const std::string detail = DetailOf([] { OpenPosixFile("TOLV.PRN"); });
+  const int code = ErrorCodeOf([] { OpenPosixFile("TOLV.PRN"); });
+  fs::current_path(dir_);
+  EXPECT_EQ(code, 75);
+  EXPECT_EQ(detail, "Did not write TOLV.PRN in " + shared.string() +
+                        ": it is a link another user put in a shared folder");
+  EXPECT_EQ(Contents(dir_ / "victim"), "root's own file");
 }
 
 // Whole reports through the console onto the real file system.

@@ -17,6 +17,8 @@
 #   cups_private.sh pdfqueue DIR add the queue pdf on the generic PDF driver
 #   cups_private.sh pdfdriver DIR  print where that driver is (fails without it)
 #   cups_private.sh printer DIR ready|stopped|rejecting|reasons LIST
+#   cups_private.sh passwordjobs DIR  make creating a job ask for a password
+#                                (after init, before run)
 #
 # Clients, the program included, reach the server through
 # CUPS_SERVER=DIR/run/cups.sock; job N arrives, on either queue, as
@@ -147,6 +149,14 @@ pdf_queue() {
   lpadmin -p pdf -v "jobfile:$dir/jobs" -P "$driver" -o PageSize=Letter -E 2>/dev/null
 }
 
+# A client that proves who it is through the socket (peer credentials) is let
+# in; any other is asked for a user name and password (Basic) when it creates
+# a job, as a server shared on a network may ask.
+password_jobs() {
+  sed -i 's|^<Policy default>$|<Policy default>\n  <Limit Create-Job Print-Job>\n    AuthType Basic\n    Require valid-user\n  </Limit>|' \
+    "$dir/etc/cupsd.conf"
+}
+
 start() {
   init
   run >>"$dir/log/cupsd.out" 2>&1 &
@@ -200,8 +210,9 @@ case $command in
   pdfqueue) pdf_queue ;;
   pdfdriver) pdf_driver ;;
   printer) printer "${@:3}" ;;
+  passwordjobs) password_jobs ;;
   *)
-    sed -n '2,25p' "$0"
+    sed -n '2,27p' "$0"
     exit 2
     ;;
 esac

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ std::optional<std::string> PrivateCupsServer::WhyNoPdfQueue() {
   return std::nullopt;
 }
 
-PrivateCupsServer::PrivateCupsServer() {
+PrivateCupsServer::PrivateCupsServer(Options options) {
   char pattern[] = "/tmp/cupsXXXXXX";
   if (mkdtemp(pattern) == nullptr) return;
   dir_ = pattern;
@@ -58,6 +59,7 @@ PrivateCupsServer::PrivateCupsServer() {
   SetEnvironment("LPDEST", nullptr);
   SetEnvironment("PRINTER", nullptr);
   if (!Script("init")) return;
+  if (options.passwordForJobs && !Script("passwordjobs")) return;
   pid_t pid = fork();
   if (pid == 0) {
     int log = open((dir_ + "/log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -125,6 +127,17 @@ int PrivateCupsServer::JobsArrived() const {
   for (const auto& entry : fs::directory_iterator(fs::path(dir_) / "jobs", ignored))
     if (entry.path().extension() == ".prn") ++count;
   return count;
+}
+
+std::string PrivateCupsServer::JobsNotCompleted() const {
+  const std::string command = "CUPS_SERVER='" + Socket() + "' lpstat -W not-completed -o 2>/dev/null";
+  std::string listed;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "(lpstat did not run)";
+  char buffer[1024];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) listed.append(buffer, got);
+  pclose(pipe);
+  return listed;
 }
 
 bool PrivateCupsServer::Script(const std::string& command, const std::string& arguments) const {

@@ -23,8 +23,15 @@ class PrivateCupsServer {
   // filters or the PDF tools are not installed), or nullopt when it can.
   static std::optional<std::string> WhyNoPdfQueue();
 
+  struct Options {
+    // Creating a job asks a client that does not prove who it is through the
+    // socket (one over TCP) for a password.
+    bool passwordForJobs = false;
+  };
+
   // Starts the server with its default raw queue; Running() says whether it worked.
-  PrivateCupsServer();
+  explicit PrivateCupsServer(Options options);
+  PrivateCupsServer() : PrivateCupsServer(Options{}) {}
   ~PrivateCupsServer();
   PrivateCupsServer(const PrivateCupsServer&) = delete;
   PrivateCupsServer& operator=(const PrivateCupsServer&) = delete;
@@ -42,6 +49,11 @@ class PrivateCupsServer {
                                         std::chrono::milliseconds patience = std::chrono::seconds(10));
   // How many jobs have arrived so far.
   int JobsArrived() const;
+  // The jobs the server still holds to print (pending, held or printing),
+  // as lpstat lists them; empty when there are none.
+  std::string JobsNotCompleted() const;
+  // The server's socket, the value of CUPS_SERVER that reaches it.
+  std::string Socket() const { return dir_ + "/run/cups.sock"; }
   // Where job number `job` arrives, and the format it was sent in
   // ("application/vnd.cups-raw" for a raw job), once it has arrived.
   std::string JobPath(int job) const;

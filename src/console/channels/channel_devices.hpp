@@ -4,9 +4,11 @@
 // (files and the printing system); tests use an in-memory stand-in.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tolv {
@@ -27,6 +29,11 @@ class ChannelDevice {
   // where the device cannot tell.
   virtual std::string Destination() const { return {}; }
 };
+
+// Told, with what the program waits for in the user's words, when a device
+// keeps the program waiting more than a moment (a slow print server), so the
+// screen never looks frozen.
+using WaitNotice = std::function<void(const std::string&)>;
 
 // The printer as the printing system describes it, before any reading of it.
 struct PrinterState {
@@ -49,6 +56,13 @@ class ChannelDevices {
   // The default printer's state; answers within about a second even when no
   // printing system is reachable.
   virtual PrinterState ProbePrinter() = 0;
+
+  // Where the devices say what keeps the program waiting; the console sets it.
+  void SetWaitNotice(WaitNotice notice) { waitNotice_ = std::move(notice); }
+  const WaitNotice& waitNotice() const { return waitNotice_; }
+
+ private:
+  WaitNotice waitNotice_;
 };
 
 }  // namespace tolv
