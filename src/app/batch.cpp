@@ -146,7 +146,7 @@ std::string TrimmedBlanks(std::string_view text) {
 
 // The title as the field editor would hold it after typing `reply`: each
 // character in the PC character set (one it cannot show is dropped, as the
-// keyboard drops it), trimmed of blanks, no wider than the field.
+// keyboard drops it), cut to the field's width and trimmed of blanks.
 std::string TitleFromReply(std::string_view reply) {
   std::string title;
   for (std::size_t at = 0; at < reply.size();) {
@@ -156,9 +156,9 @@ std::string TitleFromReply(std::string_view reply) {
       title += static_cast<char>(*code);
     }
   }
-  title = TrimmedBlanks(title);
-  if (title.size() > kTitleWidth) title = TrimmedBlanks(title.substr(0, kTitleWidth));
-  return title;
+  // The field takes the first characters typed, blanks included; what it
+  // holds is trimmed.
+  return TrimmedBlanks(std::string_view(title).substr(0, std::min(title.size(), kTitleWidth)));
 }
 
 // Reads one pass's replies into the record; false when one of them is E.
