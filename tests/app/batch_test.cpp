@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "session/figure_reply.hpp"
 #include "support/fake_clock.hpp"
 #include "support/golden_report.hpp"
 #include "support/session_fixture.hpp"
@@ -235,8 +234,14 @@ TEST(BatchFailures, EachStopsWithItsMessageAfterTheWholeReportsBeforeIt) {
       {pass + "A\n\xed\xa0\x80\n", "line 9: not UTF-8 text (byte 1)", 1},  // a surrogate
       {pass + "Big\n0\n0\n0\n900000000000000\n900000000000000\n1\n",
        "line 14: a sum of this pass's figures is beyond the money range, so there is no rate", 1},
-      {pass + pass + "T\n1\n1e300\n", "line 17: " + ReadFigureReply("1e300", FigureKind::kMoney).message, 2},
-      {"T\n1\n2\n3\n4\n5\n99999\n", "line 7: " + ReadFigureReply("99999", FigureKind::kMonths).message, 0},
+      // The messages of the screen's status row.
+      {pass + pass + "T\n1\n1e300\n",
+       "line 17: 1e300 is out of range: -922,337,203,685,477 to 922,337,203,685,477", 2},
+      {"T\n1\n2\n3\n4\n5\n99999\n", "line 7: 99999 is out of range: months run from -32,768 to 32,767", 0},
+      {"T\n$1000\n", "line 2: $1000 is not a number: type digits, a point and commas, like 12,500.50", 0},
+      {pass + "T\n1,0000\n", "line 9: 1,0000 is not a number: commas split digits in threes, like 12,500.50",
+       1},
+      {"T\n1\n2\n3\n4\n5\n9 months\n", "line 7: 9 months is not a number: type digits, like 9", 0},
   };
   for (const Case& c : cases) {
     const BatchOutcome run = Json(c.input);
