@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/TOLV.hpp"
+#include "app/batch.hpp"
 #include "platform/speaker_choice.hpp"
 #include "platform/steady_sound_clock.hpp"
 #include "platform/system_channel_devices.hpp"
@@ -21,6 +25,7 @@ namespace {
 // The usage lines are the manual page's SYNOPSIS; a test keeps the two alike.
 constexpr const char* kUsage =
     "Usage: tolv [/B]\n"
+    "       tolv --batch [--format=text|raw|json]\n"
     "       tolv --help\n"
     "       tolv --version\n"
     "\n"
@@ -29,6 +34,11 @@ constexpr const char* kUsage =
     "line) shows the screens in monochrome; so does a terminal without colours or\n"
     "a non-empty NO_COLOR.\n"
     "\n"
+    "  --batch    read the replies from standard input, one a line (the title,\n"
+    "             then the six figures; an empty line takes the default, E ends),\n"
+    "             and write each pass's report to standard output, with\n"
+    "             --format=text (the default), raw (the report file's bytes) or\n"
+    "             json (one line of figures per pass)\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -63,6 +73,11 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("tolv %s\n", TOLV_VERSION);
     return FinishOutput();
+  }
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  if (tolv::IsBatchCommand(arguments)) {
+    tolv::SystemClock clock;
+    return tolv::RunBatchCommand(arguments, clock, std::cin, std::cout, std::cerr);
   }
   int status = 255;
   try {

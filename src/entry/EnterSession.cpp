@@ -15,6 +15,7 @@
 #include "report/ExitProgram.hpp"
 #include "screenlib/GETIN2.hpp"
 #include "screenlib/colours.hpp"
+#include "session/figure_default.hpp"
 
 namespace tolv {
 
@@ -22,60 +23,37 @@ namespace {
 
 constexpr int kTitleRow = 6;
 constexpr int kTitleColumn = 26;
-constexpr std::size_t kTitleWidth = 45;
-constexpr const char* kSampleTitle = "Sample Session";
 constexpr int kPromptColumn = 7;
 constexpr int kNoteColumn = 5;
 
 using ColourRoutine = void (*)(Console&, std::int16_t);
 
-// One figure of the entry screen. `money` names the record field of a money
-// figure; the months held, the only whole-number figure, has none.
+// One figure of the entry screen: which figure it is, and where and how it is
+// asked for.
 struct Figure {
-  Currency AccountFigures::*money;
+  FigureSlot slot;
   int noteRow;  // 0: no note line
   std::string_view noteText;
   int promptRow;
   ColourRoutine colour;
   std::string_view promptText;
-  std::string_view sampleDefault;
 };
 
 constexpr std::array<Figure, 6> kFigures = {{
-    {&AccountFigures::initialBalance, 0, "", 8, LTGREEN,
-     "Enter INITIAL account balance (or initial investment) >", "4000"},
-    {&AccountFigures::purchases, 0, "", 10, LTGREEN, "Enter total PURCHASES of shares made during period >",
-     "1000"},
-    {&AccountFigures::redemptions, 12, "Money is WITHDRAWN after redemption of part of a fund", 13, LTCYAN,
-     "Enter total amount of redemptions during period >", "1250"},
-    {&AccountFigures::distributions, 15, "DISTRIBUTIONS are RECEIVED sometimes instead of being reinvested",
-     16, LTCYAN, "Enter total amount of distributions received >", "75"},
-    {&AccountFigures::currentValue, 0, "", 18, LTGREEN, "Enter CURRENT VALUE of account at end of period >",
-     "6675"},
-    {nullptr, 0, "", 20, LTRED, "Enter number of MONTHS (period) account was HELD >", "9"},
+    {kFigureSlots[0], 0, "", 8, LTGREEN, "Enter INITIAL account balance (or initial investment) >"},
+    {kFigureSlots[1], 0, "", 10, LTGREEN, "Enter total PURCHASES of shares made during period >"},
+    {kFigureSlots[2], 12, "Money is WITHDRAWN after redemption of part of a fund", 13, LTCYAN,
+     "Enter total amount of redemptions during period >"},
+    {kFigureSlots[3], 15, "DISTRIBUTIONS are RECEIVED sometimes instead of being reinvested", 16, LTCYAN,
+     "Enter total amount of distributions received >"},
+    {kFigureSlots[4], 0, "", 18, LTGREEN, "Enter CURRENT VALUE of account at end of period >"},
+    {kFigureSlots[5], 0, "", 20, LTRED, "Enter number of MONTHS (period) account was HELD >"},
 }};
-
-std::string WithoutLeadingBlank(std::string text) {
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
 
 std::string TrimmedBlanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The figure's default: its sample value while the stored figure is zero, else
-// the stored value in its plain text form.
-std::string DefaultOf(const Figure& figure, const AccountFigures& figures) {
-  if (figure.money != nullptr) {
-    const Currency value = figures.*figure.money;
-    return CurrencyIsZero(value) ? std::string(figure.sampleDefault)
-                                 : WithoutLeadingBlank(NumberToText(value));
-  }
-  return figures.monthsHeld == 0 ? std::string(figure.sampleDefault)
-                                 : WithoutLeadingBlank(NumberToText(figures.monthsHeld));
 }
 
 void WritePrompt(ProgramState& state, const Figure& figure) {
@@ -96,7 +74,7 @@ void AskFigure(ProgramState& state, const Figure& figure) {
   } else {
     console.MoveCursor(figure.promptRow, kPromptColumn);
   }
-  state.defaultText = DefaultOf(figure, state.figures);
+  state.defaultText = FigureDefault(figure.slot, state.figures);
   WritePrompt(state, figure);
   IWHITE(console, state.colorMode);
   console.WriteText(state.defaultText);
@@ -106,8 +84,8 @@ void AskFigure(ProgramState& state, const Figure& figure) {
   console.MoveCursor(figure.promptRow, kPromptColumn + static_cast<int>(figure.promptText.size()));
   state.replyText = console.ReadLineOver(state.defaultText.size());
   CheckExitReply(state);
-  if (figure.money != nullptr) {
-    state.figures.*figure.money = CurrencyFromText(state.replyText);
+  if (figure.slot.money != nullptr) {
+    state.figures.*figure.slot.money = CurrencyFromText(state.replyText);
   } else {
     state.figures.monthsHeld = MonthsFromText(state.replyText);
   }
