@@ -119,19 +119,21 @@ TEST_F(SessionEndToEnd, TheReplyEAtAPromptEndsWithDoneAndStatusZero) {
   EXPECT_TRUE(Shows(screen, 8, 7, "Enter INITIAL")) << screen.All();
 }
 
-TEST_F(SessionEndToEnd, TooManyMonthsEndInTheFatalErrorReportWithStatus255) {
+TEST_F(SessionEndToEnd, TooManyMonthsAreRefusedAndAskedAgain) {
   TmuxSession tolv({});
   tolv.WaitForText("Enter session TITLE >");
   for (int i = 0; i < 6; ++i) tolv.Keys({"Enter"});
   tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 20, 57, "9"); });
   tolv.Type("40000");
   tolv.Keys({"Enter"});
-  PaneScreen screen = tolv.WaitForText("Hit any key to return to system");
-  EXPECT_NE(screen.All().find("Error 06 occurred in module "), std::string::npos) << screen.All();
-  EXPECT_FALSE(tolv.WaitForExit(std::chrono::milliseconds(300)).has_value());  // it waits for a key
-  tolv.Type("x");
-  EXPECT_EQ(tolv.WaitForExit(), 255);
-  EXPECT_NE(tolv.Screen().All().find("Error 06 occurred"), std::string::npos);
+  PaneScreen screen = tolv.WaitForText("40000 is out of range: months run from -32,768 to 32,767");
+  EXPECT_TRUE(Shows(screen, 25, 2, "40000 is out of range")) << screen.All();
+  EXPECT_FALSE(tolv.WaitForExit(std::chrono::milliseconds(300)).has_value());
+  tolv.Keys({"BSpace", "BSpace", "BSpace", "BSpace", "Enter"});  // 4 months
+  screen = tolv.WaitForText("Press C to continue");
+  EXPECT_TRUE(Shows(screen, 20, 57, "4 ")) << screen.All();
+  tolv.Keys({"F10"});
+  EXPECT_EQ(tolv.WaitForExit(), 0);
 }
 
 TEST_F(SessionEndToEnd, MonochromeBySwitchOrByNoColor) {
