@@ -1,5 +1,7 @@
-// Start-up and the session loop. Every failure below is caught here once and
-// turned into the fatal error report; every end travels up as ProgramExit.
+// Start-up and the session loop. A failed output goes back to the output menu
+// and a sum beyond the money range back to the entry screen, both with a word
+// on the status row; every other failure below is caught here once and turned
+// into the fatal error report; every end travels up as ProgramExit.
 #include "app/TOLV.hpp"
 
 #include "app/DrawStartScreen.hpp"
@@ -9,6 +11,8 @@
 #include "console/write_formatted.hpp"
 #include "entry/EnterSession.hpp"
 #include "report/OutputMenu.hpp"
+#include "report/ReportChannel.hpp"
+#include "report/StatusMessage.hpp"
 #include "report/WriteSessionReport.hpp"
 
 namespace tolv {
@@ -32,6 +36,46 @@ void ShowResults(ProgramState& state) {
   console.WriteLine();
 }
 
+// The calculation; false when a sum of the figures is beyond the money range,
+// and the next pass then offers the same figures again with a word on why.
+bool Compute(ProgramState& state) {
+  try {
+    ComputeRateOfReturn(state.figures);
+    return true;
+  } catch (const FatalError& error) {
+    if (error.code() != kErrOverflow) throw;
+    state.passMessage = "A sum of these figures is beyond the money range: make a figure smaller";
+    return false;
+  }
+}
+
+// The output menu until it is settled, and the report it asks for. A report
+// that fails while written is told on the status row and the menu comes
+// back; one that went out is confirmed at the start of the next pass.
+void ChooseOutput(ProgramState& state) {
+  for (;;) {
+    // C ends the pass at once; Esc comes back as "E" without a report; P and
+    // F come back with the report channel open.
+    if (OutputMenu(state) == MenuOutcome::kContinue || state.replyText == "E") return;
+    const bool toPrinter = state.outputTarget == kTargetPrinter;
+    try {
+      WriteSessionReport(state);
+    } catch (const FatalError& error) {
+      if (!IsOutputFailure(error.code())) throw;
+      ReportOutputFailure(state, error, toPrinter);
+      continue;
+    }
+    std::string destination = state.console.channels().LastDestination();
+    if (toPrinter) {
+      state.passMessage = "Report sent to " + (destination.empty() ? "the printer" : destination);
+    } else {
+      state.passMessage =
+          "Report written to " + (destination.empty() ? std::string(kReportFileName) : destination);
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 void StartUp(ProgramState& state) {
@@ -45,6 +89,7 @@ void StartUp(ProgramState& state) {
   state.formFeedText = std::string(1, '\f');
   state.colorMode = -1;
   state.outputTarget = 0;
+  state.passMessage.clear();
   SelectDisplayMode(state);
 }
 
@@ -52,12 +97,9 @@ void SessionLoop(ProgramState& state) {
   for (;;) {
     DrawStartScreen(state);
     EnterSession(state);
-    ComputeRateOfReturn(state.figures);
+    if (!Compute(state)) continue;
     ShowResults(state);
-    // C ends the pass at once; Esc comes back as "E" without a report; P and
-    // F come back with the report channel open.
-    if (OutputMenu(state) == MenuOutcome::kContinue) continue;
-    if (state.replyText != "E") WriteSessionReport(state);
+    ChooseOutput(state);
   }
 }
 

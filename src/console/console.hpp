@@ -62,8 +62,9 @@ class Console {
   // ReadLine over a suggestion of `suggestionLength` characters shown from the
   // cursor on: the first character typed blanks the suggestion's cells, so the
   // screen shows only what is typed. The caller decides what an empty reply
-  // stands for.
-  std::string ReadLineOver(std::size_t suggestionLength);
+  // stands for. `typed` is a reply already typed, given back to edit: it is
+  // written at the cursor and the line goes on from its end.
+  std::string ReadLineOver(std::size_t suggestionLength, std::string_view typed = {});
   // The waiting key as text (two characters, NUL and the scan code, for a key
   // without a character); empty when no key is waiting.
   std::string ReadKeyText();

@@ -17,9 +17,10 @@ constexpr std::size_t kMaxLineLength = 255;
 
 std::string Console::ReadLine() { return ReadLineOver(0); }
 
-std::string Console::ReadLineOver(std::size_t suggestionLength) {
-  std::string text;
-  bool suggestionShown = suggestionLength > 0;
+std::string Console::ReadLineOver(std::size_t suggestionLength, std::string_view typed) {
+  std::string text(typed.substr(0, kMaxLineLength));
+  for (char ch : text) PutChar(static_cast<std::uint8_t>(ch));
+  bool suggestionShown = suggestionLength > 0 && text.empty();
   for (;;) {
     // The cursor is shown only while the line reader waits for a key.
     SyncVisibleCursor();

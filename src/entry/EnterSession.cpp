@@ -1,21 +1,24 @@
 // EnterSession: the title through the field editor, then one table row per
 // figure, each through the same cycle: default, prompt, reply over the shown
-// default, exit test, conversion. Replies are not validated: what is typed is
-// converted as it stands (text without a number gives 0; too large a number
-// ends the program through the fatal error report).
+// default, then the reply read whole. A reply that is not a figure is refused
+// with a word on the status row and asked again, never guessed at; the field
+// then shows the figure used, so the screen and the record agree.
 #include "entry/EnterSession.hpp"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/currency.hpp"
-#include "calc/months.hpp"
-#include "console/text/number_format.hpp"
 #include "report/ExitProgram.hpp"
+#include "report/StatusMessage.hpp"
 #include "screenlib/GETIN2.hpp"
 #include "screenlib/colours.hpp"
 #include "session/figure_default.hpp"
+#include "session/figure_reply.hpp"
 
 namespace tolv {
 
@@ -67,6 +70,40 @@ void WritePrompt(ProgramState& state, const Figure& figure) {
   console.WriteText(figure.promptText);
 }
 
+// A screen cell counted in reading order, 0 for row 1, column 1; a pending
+// cursor (column 81) counts as the next row's first cell.
+int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
+
+// The cells from `first` up to, not including, `end` blanked in the colours in force.
+void BlankCells(Console& console, int first, int end) {
+  if (end <= first) return;
+  console.PutCells(std::string(static_cast<std::size_t>(end - first), ' '), 0, first / kScreenColumns + 1,
+                   first % kScreenColumns + 1, console.CurrentAttribute());
+}
+
+// Stores an accepted reply; false when it was refused, after saying why.
+bool TakeReply(ProgramState& state, const Figure& figure, const std::string& reply) {
+  const FigureKind kind = figure.slot.money != nullptr ? FigureKind::kMoney : FigureKind::kMonths;
+  FigureReply answer = ReadFigureReply(reply, kind);
+  if (answer.outcome == FigureReply::Outcome::kExit) ExitProgram(state);
+  if (answer.outcome == FigureReply::Outcome::kRefused) {
+    state.console.EditorBeep();
+    ShowStatusMessage(state, answer.message);
+    return false;
+  }
+  state.replyText = reply;
+  if (answer.outcome == FigureReply::Outcome::kDefault) {
+    state.replyText = state.defaultText;
+    answer = ReadFigureReply(state.defaultText, kind);
+  }
+  if (figure.slot.money != nullptr) {
+    state.figures.*figure.slot.money = answer.money;
+  } else {
+    state.figures.monthsHeld = answer.months;
+  }
+  return true;
+}
+
 void AskFigure(ProgramState& state, const Figure& figure) {
   Console& console = state.console;
   if (figure.noteRow != 0) {
@@ -77,18 +114,35 @@ void AskFigure(ProgramState& state, const Figure& figure) {
   state.defaultText = FigureDefault(figure.slot, state.figures);
   WritePrompt(state, figure);
   IWHITE(console, state.colorMode);
+  const int replyColumn = kPromptColumn + static_cast<int>(figure.promptText.size());
+  const int replyCell = CellIndex(figure.promptRow, replyColumn);
   console.WriteText(state.defaultText);
-  // The reply is typed over the default, from the column after the ">"; the
-  // first character typed clears the default away, so the screen shows the
-  // figure that is used.
-  console.MoveCursor(figure.promptRow, kPromptColumn + static_cast<int>(figure.promptText.size()));
-  state.replyText = console.ReadLineOver(state.defaultText.size());
-  CheckExitReply(state);
-  if (figure.slot.money != nullptr) {
-    state.figures.*figure.slot.money = CurrencyFromText(state.replyText);
-  } else {
-    state.figures.monthsHeld = MonthsFromText(state.replyText);
+  // The fit rule may have put a long default on the next row.
+  const int defaultEnd = CellIndex(console.CursorRow(), console.CursorColumn());
+  const int firstDrawn = std::min(replyCell, defaultEnd - static_cast<int>(state.defaultText.size()));
+  int endDrawn = defaultEnd;
+  std::string refused;
+  bool messageShown = false;
+  int afterRow = figure.promptRow + 1;
+  for (;;) {
+    // The reply is typed over the default, from the column after the ">"; the
+    // first character typed clears the default away. A refused reply comes
+    // back in the field to be edited.
+    console.MoveCursor(figure.promptRow, replyColumn);
+    const std::string reply = console.ReadLineOver(refused.empty() ? state.defaultText.size() : 0, refused);
+    afterRow = console.CursorRow();
+    endDrawn = std::max(endDrawn, replyCell + static_cast<int>(reply.size()));
+    BlankCells(console, firstDrawn, endDrawn);
+    if (TakeReply(state, figure, reply)) break;
+    messageShown = true;
+    refused = reply;
   }
+  if (messageShown) ClearStatusMessage(state);
+  // The field shows the figure used, where its default stood.
+  console.MoveCursor(figure.promptRow, replyColumn);
+  console.WriteText(FigureText(figure.slot, state.figures));
+  // Where the line reader's Enter left it.
+  console.MoveCursor(afterRow, 1);
 }
 
 void EditTitle(ProgramState& state) {
@@ -105,8 +159,16 @@ void EditTitle(ProgramState& state) {
   std::string start = figures.title;
   start.erase(start.find_last_not_of(' ') + 1);
   state.replyText = (start + std::string(kTitleWidth, ' ')).substr(0, kTitleWidth);
+  // A word left by the pass before stays until the first key; the first
+  // character typed replaces the title, as at the figure prompts.
+  std::function<void()> onFirstKey;
+  if (!state.passMessage.empty()) {
+    ShowStatusMessage(state, state.passMessage);
+    state.passMessage.clear();
+    onFirstKey = [&state] { ClearStatusMessage(state); };
+  }
   GETIN2(console, state.replyText, state.defaultText, kTitleRow, kTitleColumn, state.scanCode,
-         state.colorMode);
+         state.colorMode, true, std::move(onFirstKey));
   WHITE(console, state.colorMode);
   state.replyText = TrimmedBlanks(state.defaultText);
   CheckExitReply(state);

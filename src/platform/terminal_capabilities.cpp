@@ -79,11 +79,11 @@ std::optional<int> CursorStyleParameter(CursorLook look, bool terminalHasSs) {
   return std::nullopt;
 }
 
-bool HoldsScreen(int columns, int rows) { return columns >= kScreenColumns && rows >= kScreenRows; }
+bool HoldsScreen(int columns, int rows) { return columns >= kScreenColumns && rows >= kShortestRows; }
 
 std::string SmallTerminalNotice(int columns, int rows) {
   return "tolv needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
-         std::to_string(kScreenRows) + "; this one is " + std::to_string(columns) + " x " +
+         std::to_string(kShortestRows) + "; this one is " + std::to_string(columns) + " x " +
          std::to_string(rows) + ".";
 }
 

@@ -47,7 +47,11 @@ CellLook LookOfAttribute(std::uint8_t attribute, ColorScheme scheme);
 // cursor or a terminal without Ss, which show only visible or hidden.
 std::optional<int> CursorStyleParameter(CursorLook look, bool terminalHasSs);
 
-// True when a terminal of `columns` x `rows` holds the 80 x 25 screen.
+// The fewest rows that show the screen: 24, the default of most terminals,
+// shows all but one row of the 25 (the tty terminal picks which).
+inline constexpr int kShortestRows = kScreenRows - 1;
+
+// True when a terminal of `columns` x `rows` shows the screen: 80 x 24 at least.
 bool HoldsScreen(int columns, int rows);
 
 // The line shown instead of the screen while the terminal is too small.

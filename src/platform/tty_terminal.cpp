@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -83,7 +84,41 @@ void UseUtf8Characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+constexpr std::uint8_t kRuleChar = 196;
+constexpr std::uint8_t kCtrlC = 3;
+
+bool HoldsOnlyRule(const ScreenImage& image, int row) {
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const std::uint8_t ch = image.cells[(row - 1) * kScreenColumns + (column - 1)].ch;
+    if (ch != kRuleChar && ch != ' ' && ch != 0) return false;
+  }
+  return true;
+}
+
+// The keys that leave the program from the small terminal's notice, which
+// otherwise has no way out but growing the terminal.
+bool EndsFromTheNotice(const KeyEvent& key) {
+  return key.ch == 27 || key.ch == kCtrlC || (key.ch == 0 && key.scan == scan::kF10 && key.modifiers == 0);
+}
+
 }  // namespace
+
+int RowLeftOut(const ScreenImage& image, int terminalRows) {
+  if (terminalRows >= kScreenRows) return 0;
+  return HoldsOnlyRule(image, kScreenRows - 1) ? kScreenRows - 1 : 1;
+}
+
+Frame FrameForRows(const ScreenImage& image, ColorScheme scheme, int terminalRows) {
+  Frame frame = FrameOfImage(image, scheme);
+  const int leftOut = RowLeftOut(image, terminalRows);
+  if (leftOut == 0) return frame;
+  const auto rowStart = [&frame](int row) { return frame.cells.begin() + (row - 1) * kScreenColumns; };
+  std::copy(rowStart(leftOut + 1), frame.cells.end(), rowStart(leftOut));
+  // The last row is beyond the terminal: it stays as a cleared terminal has it.
+  std::fill(rowStart(kScreenRows), frame.cells.end(), ShownCell{});
+  if (frame.cursorRow + 1 > leftOut) --frame.cursorRow;
+  return frame;
+}
 
 TtyTerminal::TtyTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
   if (!isatty(inFd_) || !isatty(outFd_) || tcgetattr(inFd_, &savedModes_) != 0) {
@@ -197,7 +232,7 @@ void TtyTerminal::Present(const ScreenImage& image) {
   if (!TooSmall()) Draw();
 }
 
-void TtyTerminal::Draw() { WriteOut(encoder_->Update(FrameOfImage(image_, scheme_))); }
+void TtyTerminal::Draw() { WriteOut(encoder_->Update(FrameForRows(image_, scheme_, rows_))); }
 
 // The notice replaces whatever the terminal showed; the screen is drawn
 // afresh once the terminal is large enough.
@@ -328,6 +363,10 @@ int TtyTerminal::EscDelayLeft() const {
 }
 
 void TtyTerminal::Queue(const std::vector<KeyEvent>& keys) {
+  if (TooSmall()) {
+    for (const KeyEvent& key : keys)
+      if (EndsFromTheNotice(key)) throw ProgramExit{0};
+  }
   keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
@@ -342,11 +381,14 @@ std::string TtyTerminal::LeavingBytes() const {
   if (colors_) tail += CapabilityText("op");
   tail += CapabilityText("cnorm") + styleReset_;
   const std::string cursorAddress = CapabilityText("cup");
-  const int promptRow = image_.cursorRow + 1;  // 1-based
+  // The cursor's row as the terminal shows it (one up below a row left out).
+  const int leftOut = RowLeftOut(image_, rows_);
+  const int shownRow = image_.cursorRow - (leftOut != 0 && image_.cursorRow > leftOut ? 1 : 0);
+  const int promptRow = shownRow + 1;  // 1-based
   if (!TooSmall() && promptRow <= rows_) {
     tail += terminfo::Fill(cursorAddress, promptRow - 1, 0);
   } else {
-    if (!TooSmall()) tail += terminfo::Fill(cursorAddress, image_.cursorRow - 1, 0);
+    if (!TooSmall()) tail += terminfo::Fill(cursorAddress, shownRow - 1, 0);
     tail += "\r\n";
   }
   return tail;

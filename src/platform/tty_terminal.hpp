@@ -23,6 +23,17 @@
 
 namespace tolv {
 
+// On a terminal one row short of the screen, the screen row left out of the
+// picture: row 24 while it holds only its rule (or nothing), otherwise row 1,
+// the banner, so that what the program writes low on the screen (the fatal
+// error report scrolling the window) stays in view. 0 on a terminal that has
+// room for every row.
+int RowLeftOut(const ScreenImage& image, int terminalRows);
+
+// The frame of `image` as a terminal of `terminalRows` rows shows it: the row
+// left out is dropped and the rows below it move up, the cursor with them.
+Frame FrameForRows(const ScreenImage& image, ColorScheme scheme, int terminalRows);
+
 class TtyTerminal : public Terminal {
  public:
   // Takes over the terminal on `inFd` and `outFd`: raw mode, no echo, the
@@ -35,13 +46,13 @@ class TtyTerminal : public Terminal {
   TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   // Draws what changed in `image` and places the cursor in one write; while the
-  // terminal is smaller than 80 x 25 it is only kept, to be drawn once the
+  // terminal is smaller than 80 x 24 it is only kept, to be drawn once the
   // terminal grows.
   void Present(const ScreenImage& image) override;
 
-  // Keys typed while the terminal is too small wait until it is large enough.
-  // Throws ProgramExit{128 + SIGHUP} when the terminal goes away. (The ending
-  // signals end the process in their handler, wherever it is.)
+  // Keys typed while the terminal is too small wait until it is large enough;
+  // Esc, F10 and Ctrl+C then end the program at once (ProgramExit{0}). Throws ProgramExit{128 + SIGHUP} when
+  // the terminal goes away. (The ending signals end the process in their handler, wherever it is.)
   std::optional<KeyEvent> ReadKey(bool wait) override;
 
   void Bell() override;

@@ -1,6 +1,8 @@
 // The output menu: every key that is not one of its own repaints it from the
 // start, channel closed and status row blanked, without a sound. The printer
 // is checked once per P; a key typed at its not-ready message prints anyway.
+// A printer or report file that cannot be opened is told on the status row
+// and the menu comes back, so the user can choose the other output.
 #include "report/OutputMenu.hpp"
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "report/ClearStatusRow.hpp"
 #include "report/ExitProgram.hpp"
 #include "report/ReportChannel.hpp"
+#include "report/StatusMessage.hpp"
 #include "screenlib/GETSCANQ.hpp"
 #include "screenlib/colours.hpp"
 
@@ -59,6 +62,20 @@ bool OpenPrinterWhenReady(ProgramState& state) {
   return true;
 }
 
+// Opens the chosen output; false when it failed and the user has read why.
+bool OpenOutput(ProgramState& state, bool toPrinter) {
+  try {
+    if (toPrinter) return OpenPrinterWhenReady(state);
+    OpenReportFile(state.console);
+    state.outputTarget = kTargetFile;
+    return true;
+  } catch (const FatalError& error) {
+    if (!IsOutputFailure(error.code())) throw;
+    ReportOutputFailure(state, error, toPrinter);
+    return false;
+  }
+}
+
 }  // namespace
 
 MenuOutcome OutputMenu(ProgramState& state) {
@@ -77,14 +94,8 @@ MenuOutcome OutputMenu(ProgramState& state) {
     if (state.replyText.empty()) state.replyText = "C";
     const std::string& reply = state.replyText;
     if (reply == "C") return MenuOutcome::kContinue;
-    if (reply == "P") {
-      if (!OpenPrinterWhenReady(state)) continue;
-    } else if (reply == "F") {
-      OpenReportFile(console);
-      state.outputTarget = kTargetFile;
-    } else {
-      continue;
-    }
+    if (reply != "P" && reply != "F") continue;
+    if (!OpenOutput(state, reply == "P")) continue;
     console.SetChannelWidth(kReportChannel, kReportWidth);
     ClearStatusRow(state);
     return MenuOutcome::kReturn;

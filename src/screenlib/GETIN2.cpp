@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace tolv {
 
@@ -110,6 +111,7 @@ class FieldEditor {
   void MoveToEnd();
   void MoveByWord(int step);
   void ClearToEnd();
+  void ReplaceText();
 
   bool IsBlank(int position) const;
   int LastNonBlank() const;
@@ -126,6 +128,7 @@ class FieldEditor {
   bool insert_;
   KeyEvent exitKey_{};
   std::int16_t exitShift_ = 0;
+  bool untouched_ = true;  // no key handled yet
 };
 
 FieldEditor::FieldEditor(Console& console, EditFieldParameters& field, bool insertMode)
@@ -168,6 +171,7 @@ void FieldEditor::Run() {
 KeyEvent FieldEditor::TakeOneKey() {
   console_.SetCursorShape(insert_ ? field_.insertCursor : field_.overtypeCursor);
   console_.WaitForKey();
+  if (untouched_ && field_.onFirstKey) field_.onFirstKey();
   KeyEvent key = Normalise(console_.TakeKey());
   console_.SetCursorShape(kHiddenCursorShape);
   return key;
@@ -175,6 +179,8 @@ KeyEvent FieldEditor::TakeOneKey() {
 
 FieldEditor::Next FieldEditor::Feed(KeyEvent key, std::uint8_t state) {
   exitKey_ = key;
+  const bool first = std::exchange(untouched_, false);
+  if (first && field_.replaceUntouched != 0 && key.ch >= 32 && (state & kModCtrl) == 0) ReplaceText();
   bool ctrl = (state & kModCtrl) != 0;
   if (ctrl && field_.controlKeysExit != 0) {
     exitShift_ = ShiftSummary(state, false);
@@ -320,6 +326,12 @@ void FieldEditor::MoveByWord(int step) {
   }
 }
 
+// The typed character takes the place of the whole text, from the first cell.
+void FieldEditor::ReplaceText() {
+  position_ = 1;
+  ClearToEnd();
+}
+
 void FieldEditor::ClearToEnd() {
   for (int p = position_; p <= width_; ++p) buffer_[p] = field_.fillChar;
   Redraw();
@@ -365,7 +377,8 @@ void EditField(Console& console, EditFieldParameters& field) {
 }
 
 void GETIN2(Console& console, const std::string& text, std::string& result, int row, int column,
-            std::int16_t& exitKey, std::int16_t colorFlag) {
+            std::int16_t& exitKey, std::int16_t colorFlag, bool replaceUntouched,
+            std::function<void()> onFirstKey) {
   bool color = colorFlag != 0;
   EditFieldParameters field;
   field.initialText = text;
@@ -379,6 +392,8 @@ void GETIN2(Console& console, const std::string& text, std::string& result, int 
   field.extendedKeysExit = 0;
   field.controlKeysExit = 1;
   field.acceptControlChars = 0;
+  field.replaceUntouched = replaceUntouched ? 1 : 0;
+  field.onFirstKey = std::move(onFirstKey);
   // The text is drawn once here; the editor redraws only what it changes.
   console.PutCells(text, 0, row, column, field.fieldAttribute);
   field.resultText.assign(text.size(), ' ');

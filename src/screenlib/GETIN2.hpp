@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/console.hpp"
@@ -31,6 +32,11 @@ struct EditFieldParameters {
   std::int16_t exitChar = 0;              // out: its character after normalisation
   std::string resultText;                 // in/out: length = field width; the content on return
   std::int16_t cursorPosition = 0;        // in/out: start (0 = first non-blank); end, or 256 + error
+  // in: nonzero, a character typed before any other key replaces the whole
+  // text, as at a prompt with a default; an editing key first keeps it.
+  std::int16_t replaceUntouched = 0;
+  // in: called once, when the first key has arrived and before it is handled.
+  std::function<void()> onFirstKey;
 };
 
 // Edits the field until a key ends it. Bad parameters (width 0 or above 255:
@@ -42,7 +48,9 @@ void EditField(Console& console, EditFieldParameters& field);
 // Edits `text` in place at (row, column) of the screen in the field colours of
 // `colorFlag` (the colour mode: nonzero for colour); `result` receives the
 // edited text without trailing blanks, `exitKey` the ending key's scan code.
+// `replaceUntouched` and `onFirstKey` are passed on to EditField.
 void GETIN2(Console& console, const std::string& text, std::string& result, int row, int column,
-            std::int16_t& exitKey, std::int16_t colorFlag);
+            std::int16_t& exitKey, std::int16_t colorFlag, bool replaceUntouched = false,
+            std::function<void()> onFirstKey = {});
 
 }  // namespace tolv

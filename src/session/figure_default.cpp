@@ -11,15 +11,19 @@ std::string WithoutLeadingBlank(std::string text) {
   return text;
 }
 
+bool FigureIsZero(const FigureSlot& slot, const AccountFigures& figures) {
+  return slot.money != nullptr ? CurrencyIsZero(figures.*slot.money) : figures.monthsHeld == 0;
+}
+
 }  // namespace
 
+std::string FigureText(const FigureSlot& slot, const AccountFigures& figures) {
+  if (slot.money != nullptr) return WithoutLeadingBlank(NumberToText(figures.*slot.money));
+  return WithoutLeadingBlank(NumberToText(figures.monthsHeld));
+}
+
 std::string FigureDefault(const FigureSlot& slot, const AccountFigures& figures) {
-  if (slot.money != nullptr) {
-    const Currency value = figures.*slot.money;
-    return CurrencyIsZero(value) ? std::string(slot.sample) : WithoutLeadingBlank(NumberToText(value));
-  }
-  return figures.monthsHeld == 0 ? std::string(slot.sample)
-                                 : WithoutLeadingBlank(NumberToText(figures.monthsHeld));
+  return FigureIsZero(slot, figures) ? std::string(slot.sample) : FigureText(slot, figures);
 }
 
 }  // namespace tolv

@@ -34,6 +34,9 @@ inline constexpr std::array<FigureSlot, 6> kFigureSlots = {{
     {nullptr, "9"},
 }};
 
+// The stored figure in its plain text form, as its default is written.
+std::string FigureText(const FigureSlot& slot, const AccountFigures& figures);
+
 // The figure's default: its sample value while the stored figure is zero, else
 // the stored value in its plain text form.
 std::string FigureDefault(const FigureSlot& slot, const AccountFigures& figures);

@@ -25,6 +25,9 @@ struct ProgramState {
   std::int16_t scanCode = 0;      // key that ended the last field edit or key read
   std::int16_t outputTarget = 0;  // 0 none yet, kTargetPrinter or kTargetFile
   std::string formFeedText;       // one character, code 12
+  // What the next pass's status row says until the first key (where the last
+  // report went, why the pass began again); empty for nothing.
+  std::string passMessage;
 };
 
 }  // namespace tolv

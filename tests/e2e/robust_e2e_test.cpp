@@ -128,19 +128,15 @@ TEST(WriteFailureSignals, APipeOrFileSizeSignalDoesNotEndTheProgram) {
   }
 }
 
-TEST(ReportFile, AFifoIsRefusedWithCode75AndLeftAsItIs) {
+TEST(ReportFile, AFifoIsRefusedAndLeftAsItIsAndTheMenuComesBack) {
   PtySession tolv({});
   ASSERT_EQ(mkfifo((tolv.Workdir() / "TOLV.PRN").c_str(), 0666), 0);
   SampleSessionToMenu(tolv);
   tolv.Type("f");
-  ASSERT_TRUE(tolv.WaitForOutput("Error 75 occurred")) << "the open of a FIFO nobody reads must not wait";
-  ASSERT_TRUE(tolv.WaitForOutput("Hit any key to return to system"));
-  // Keys typed during the report's short pause are dropped; this one comes
-  // well after it.
-  EXPECT_FALSE(tolv.WaitForExit(1s).has_value()) << "it waits for a key";
+  ASSERT_TRUE(tolv.WaitForOutput("press a key")) << "the open of a FIFO nobody reads must not wait";
+  EXPECT_FALSE(tolv.WaitForExit(1s).has_value()) << "the program goes on";
   tolv.Type(" ");
-  const std::optional<int> status = tolv.WaitForExit(kPromptly);
-  EXPECT_TRUE(ExitedWith(status, 255)) << DescribeWaitStatus(status);
+  ASSERT_TRUE(tolv.WaitForOutput("print to file")) << "the menu is back";
   EXPECT_TRUE(fs::is_fifo(tolv.Workdir() / "TOLV.PRN"));
   EXPECT_EQ(Names(tolv.Workdir()), std::vector<std::string>{"TOLV.PRN"});
 }

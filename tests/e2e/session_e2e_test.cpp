@@ -119,19 +119,21 @@ TEST_F(SessionEndToEnd, TheReplyEAtAPromptEndsWithDoneAndStatusZero) {
   EXPECT_TRUE(Shows(screen, 8, 7, "Enter INITIAL")) << screen.All();
 }
 
-TEST_F(SessionEndToEnd, TooManyMonthsEndInTheFatalErrorReportWithStatus255) {
+TEST_F(SessionEndToEnd, TooManyMonthsAreRefusedAndAskedAgain) {
   TmuxSession tolv({});
   tolv.WaitForText("Enter session TITLE >");
   for (int i = 0; i < 6; ++i) tolv.Keys({"Enter"});
   tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 20, 57, "9"); });
   tolv.Type("40000");
   tolv.Keys({"Enter"});
-  PaneScreen screen = tolv.WaitForText("Hit any key to return to system");
-  EXPECT_NE(screen.All().find("Error 06 occurred in module "), std::string::npos) << screen.All();
-  EXPECT_FALSE(tolv.WaitForExit(std::chrono::milliseconds(300)).has_value());  // it waits for a key
-  tolv.Type("x");
-  EXPECT_EQ(tolv.WaitForExit(), 255);
-  EXPECT_NE(tolv.Screen().All().find("Error 06 occurred"), std::string::npos);
+  PaneScreen screen = tolv.WaitForText("40000 is out of range: months run from -32,768 to 32,767");
+  EXPECT_TRUE(Shows(screen, 25, 2, "40000 is out of range")) << screen.All();
+  EXPECT_FALSE(tolv.WaitForExit(std::chrono::milliseconds(300)).has_value());
+  tolv.Keys({"BSpace", "BSpace", "BSpace", "BSpace", "Enter"});  // 4 months
+  screen = tolv.WaitForText("Press C to continue");
+  EXPECT_TRUE(Shows(screen, 20, 57, "4 ")) << screen.All();
+  tolv.Keys({"F10"});
+  EXPECT_EQ(tolv.WaitForExit(), 0);
 }
 
 TEST_F(SessionEndToEnd, MonochromeBySwitchOrByNoColor) {
@@ -155,7 +157,7 @@ TEST_F(SessionEndToEnd, ResizeRedrawsAndASmallTerminalShowsTheNotice) {
   TmuxSession tolv({});
   tolv.WaitForText("Enter session TITLE >");
   tolv.Resize(70, 20);
-  PaneScreen screen = tolv.WaitForText("80 x 25");
+  PaneScreen screen = tolv.WaitForText("80 x 24");
   EXPECT_NE(screen.All().find("70 x 20"), std::string::npos) << screen.All();
   EXPECT_EQ(screen.All().find("VARNOLIQ"), std::string::npos);
   tolv.Resize(80, 25);
@@ -168,11 +170,45 @@ TEST_F(SessionEndToEnd, ResizeRedrawsAndASmallTerminalShowsTheNotice) {
 
 TEST_F(SessionEndToEnd, StartingInASmallTerminalKeepsTheTypedKeysUntilItGrows) {
   TmuxSession tolv({{}, {}, 70, 20});
-  tolv.WaitForText("80 x 25");
+  tolv.WaitForText("80 x 24");
   tolv.Keys({"Enter"});  // the title, typed blind
   tolv.Resize(80, 25);
   PaneScreen screen = tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 8, 62, "4000"); });
   EXPECT_TRUE(Shows(screen, 8, 7, "Enter INITIAL")) << screen.All();
+}
+
+// The default size of most terminals: a whole session with one row left out
+// of the picture, the rule above the status row, and every prompt in view.
+TEST_F(SessionEndToEnd, An80By24TerminalRunsAWholeSession) {
+  TmuxSession tolv({{}, {}, 80, 24});
+  PaneScreen screen = tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 6, 26, "Sample Session"); });
+  ASSERT_TRUE(Shows(screen, 1, 71, "Ver. 1.1")) << screen.All();
+  EXPECT_TRUE(Shows(screen, 3, 5, "VARNOLIQ")) << screen.All();
+  tolv.Keys({"Enter"});
+  tolv.Type("12abc");
+  tolv.Keys({"Enter"});
+  // The refusal on the status row, the terminal's last row.
+  screen = tolv.WaitForText("12abc is not a number");
+  EXPECT_TRUE(Shows(screen, 24, 2, "12abc is not a number")) << screen.All();
+  tolv.Keys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "Enter", "Enter", "Enter", "Enter", "Enter",
+             "Enter"});
+  screen = tolv.WaitForText("Press C to continue");
+  EXPECT_TRUE(Shows(screen, 22, 5, "Percent Profit   =   77.42")) << screen.All();
+  EXPECT_TRUE(Shows(screen, 24, 5, "Press C to continue")) << screen.All();
+  tolv.Keys({"f"});
+  screen = tolv.WaitForText("Report written to ");
+  EXPECT_NE(screen.Text(24).find("TOLV.PRN"), std::string::npos) << screen.All();
+  tolv.Keys({"Escape"});
+  EXPECT_EQ(tolv.WaitForExit(), 0);
+}
+
+TEST_F(SessionEndToEnd, EscAtTheSmallTerminalNoticeEndsTheProgram) {
+  for (const char* key : {"Escape", "F10", "C-c"}) {
+    TmuxSession tolv({{}, {}, 70, 20});
+    tolv.WaitForText("80 x 24");
+    tolv.Keys({key});
+    EXPECT_EQ(tolv.WaitForExit(), 0) << key;
+  }
 }
 
 TEST_F(SessionEndToEnd, TerminationSignalsEndWith128PlusTheSignal) {

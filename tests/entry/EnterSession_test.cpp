@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, ExitTest,
                                            ExitCase{"EAtRedemptions", RepliesThenExit(2, "E"), 2},
                                            ExitCase{"eAtDistributions", RepliesThenExit(3, "e"), 3},
                                            ExitCase{"EAtCurrentValue", RepliesThenExit(4, "E"), 4},
-                                           ExitCase{"eAtMonths", RepliesThenExit(5, "e"), 5}),
+                                           ExitCase{"eAtMonths", RepliesThenExit(5, "e"), 5},
+                                           // Blanks around E are trimmed at the figures too.
+                                           ExitCase{"BlankBeforeEAtAFigure", RepliesThenExit(0, " E"), 0},
+                                           ExitCase{"BlankAfterEAtAFigure", RepliesThenExit(1, "e "), 1},
+                                           // The first character typed replaces the title's default.
+                                           ExitCase{"EOverTheTitleDefault", "E<Enter>", 0},
+                                           ExitCase{"eOverTheTitleDefault", "e<Enter>", 0}),
                          [](const ::testing::TestParamInfo<ExitCase>& test) {
                            return std::string(test.param.name);
                          });
@@ -95,12 +101,13 @@ TEST_P(GoOnTest, TheEntryGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotWaysOut, GoOnTest,
-    ::testing::Values(
-        GoOnCase{"UpEndsTheTitle", "<Up>1<Enter>"}, GoOnCase{"DownEndsTheTitle", "<Down>1<Enter>"},
-        GoOnCase{"F1EndsTheTitle", "<F1>1<Enter>"}, GoOnCase{"ShiftF10EndsTheTitle", "<S-F10>1<Enter>"},
-        GoOnCase{"EscAndF10AtAFigureAreNoReply", "<Enter><Esc><F10>1<Enter>"},
-        GoOnCase{"BlankBeforeE", "<Enter> E<Enter>"}, GoOnCase{"BlankAfterE", "<Enter>E <Enter>"},
-        GoOnCase{"EE", "<Enter>EE<Enter>"}, GoOnCase{"TitleWithAnE", "Exit<Enter>1<Enter>"}),
+    ::testing::Values(GoOnCase{"UpEndsTheTitle", "<Up>1<Enter>"},
+                      GoOnCase{"DownEndsTheTitle", "<Down>1<Enter>"},
+                      GoOnCase{"F1EndsTheTitle", "<F1>1<Enter>"},
+                      GoOnCase{"ShiftF10EndsTheTitle", "<S-F10>1<Enter>"},
+                      GoOnCase{"EscAndF10AtAFigureAreNoReply", "<Enter><Esc><F10>1<Enter>"},
+                      GoOnCase{"TitleWithAnE", "Exit<Enter>1<Enter>"},
+                      GoOnCase{"EditingKeyKeepsTheTitleDefault", "<End>E<Enter>1<Enter>"}),
     [](const ::testing::TestParamInfo<GoOnCase>& test) { return std::string(test.param.name); });
 
 TEST(EnterSession, EscAndF10AtAFigurePromptBeepOrVanish) {
@@ -111,12 +118,23 @@ TEST(EnterSession, EscAndF10AtAFigurePromptBeepOrVanish) {
   EXPECT_EQ(run.terminal.Bells(), 1);  // F10 beeps, Esc is ignored silently
 }
 
-TEST(EnterSession, AnEWithBlanksAtAFigureIsNoNumberAndStoresZero) {
-  ProgramRun run;
-  run.terminal.Type("<Enter> E<Enter>E <Enter>");
-  ASSERT_FALSE(run.Run().has_value());
-  EXPECT_EQ(run.state.figures.initialBalance.count, 0);
-  EXPECT_EQ(run.state.figures.purchases.count, 0);
+// The first character typed replaces the untouched title; an editing key
+// first keeps it for editing.
+TEST(EnterSession, TheTitleDefaultIsReplacedByTheFirstCharacterOnly) {
+  const struct {
+    std::string keys;
+    const char* title;
+  } cases[] = {
+      {"Fund A<Enter>", "Fund A"},           {"<End> 2<Enter>", "Sample Session 2"},
+      {"<Right>x<Enter>", "Sxmple Session"}, {"<Del><Enter>", "ample Session"},
+      {"<Ins>x<Enter>", "xSample Session"},  {"<Enter>", "Sample Session"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    run.terminal.Type(c.keys);
+    ASSERT_FALSE(run.Run().has_value()) << c.keys;
+    EXPECT_EQ(run.state.figures.title, c.title) << c.keys;
+  }
 }
 
 // ---- Replies -------------------------------------------------------------
@@ -126,18 +144,79 @@ struct MoneyCase {
   std::int64_t count;
 };
 
-TEST(EnterSession, MoneyRepliesConvertAsTyped) {
-  const MoneyCase cases[] = {
-      {"1,000", 1 * kUnit}, {"$1000", 0},     {"1 000", 1000 * kUnit},  {"12abc", 12 * kUnit},
-      {"1250.5", 12505000}, {"-75", -750000}, {"1234.56789", 12345679}, {"0.00006", 1},
-      {"abc", 0},           {"-0", 0},        {"  42", 42 * kUnit},     {"1e3", 1000 * kUnit},
+TEST(EnterSession, MoneyRepliesAreStoredAndShownAsTheFigureUsed) {
+  const struct {
+    std::string reply;
+    std::int64_t count;
+    const char* shown;  // columns 62 to 71 of the first figure's row
+  } cases[] = {
+      {"12,500.50", 125'005'000, "12500.5   "},
+      {"1,000", 1000 * kUnit, "1000      "},
+      {"1 000", 1000 * kUnit, "1000      "},
+      {"1250.5", 12505000, "1250.5    "},
+      {"-75", -750000, "-75       "},
+      {"1234.56789", 12345679, "1234.5679 "},
+      {"0.00006", 1, ".0001     "},
+      {"-0", 0, "0         "},
+      {"  42", 42 * kUnit, "42        "},
+      {"1e3", 1000 * kUnit, "1000      "},
   };
-  for (const MoneyCase& c : cases) {
+  for (const auto& c : cases) {
     ProgramRun run;
     run.terminal.Type("<Enter>" + c.reply + "<Enter>");
     ASSERT_FALSE(run.Run().has_value()) << c.reply;
     EXPECT_EQ(run.state.figures.initialBalance.count, c.count) << "reply \"" << c.reply << "\"";
+    EXPECT_EQ(run.ShownRow(8, 62, 71), c.shown) << "reply \"" << c.reply << "\"";
+    EXPECT_EQ(run.ShownRow(25), std::string(80, ' ')) << c.reply;
   }
+}
+
+// A reply that is no figure: the beep, the reason on the status row, and the
+// same prompt again with the reply to edit; nothing is stored until a reply
+// is accepted, and the reason goes with it.
+TEST(EnterSession, ARefusedReplyIsAskedAgainWithTheReason) {
+  const struct {
+    std::string before;  // keys from the first figure's prompt to the refused reply's
+    std::string reply;
+    int promptRow, replyColumn;
+    const char* message;
+  } cases[] = {
+      {"", "12abc", 8, 62, "12abc is not a number: type digits, a point and commas, like 12,500.50"},
+      {"", "$1000", 8, 62, "$1000 is not a number: type digits, a point and commas, like 12,500.50"},
+      {"", "1,5", 8, 62, "1,5 is not a number: commas split digits in threes, like 12,500.50"},
+      {"", "4000.5%", 8, 62, "4000.5% is not a number: type digits, a point and commas, like 12,500.50"},
+      {"", "EE", 8, 62, "EE is not a number: type digits, a point and commas, like 12,500.50"},
+      {"", "5e20", 8, 62, "5e20 is out of range: -922,337,203,685,477 to 922,337,203,685,477"},
+      {"<Enter><Enter><Enter><Enter><Enter>", "40000", 20, 57,
+       "40000 is out of range: months run from -32,768 to 32,767"},
+      {"<Enter><Enter><Enter><Enter><Enter>", "x", 20, 57, "x is not a number: type digits, like 9"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    run.terminal.Type("<Enter>" + c.before + c.reply + "<Enter>");
+    ASSERT_FALSE(run.Run().has_value()) << c.reply;
+    EXPECT_EQ(run.terminal.Bells(), 1) << c.reply;
+    const std::string message = c.message;
+    EXPECT_EQ(run.ShownRow(25, 2, 80), message + std::string(79 - message.size(), ' ')) << c.reply;
+    // The same prompt, with the reply in the field and the cursor after it.
+    const int width = static_cast<int>(c.reply.size());
+    EXPECT_EQ(run.Shown().cursorRow, c.promptRow) << c.reply;
+    EXPECT_EQ(run.Shown().cursorColumn, c.replyColumn + width) << c.reply;
+    EXPECT_EQ(run.ShownRow(c.promptRow, c.replyColumn, c.replyColumn + width), c.reply + " ") << c.reply;
+    const AccountFigures& f = run.state.figures;
+    EXPECT_EQ(c.promptRow == 8 ? f.initialBalance.count : f.monthsHeld, 0) << "stored: " << c.reply;
+  }
+}
+
+TEST(EnterSession, TheRefusedReplyIsEditedAndTheReasonGoesWhenOneIsAccepted) {
+  ProgramRun run;
+  // "12abc" refused; three Backspaces leave 12, taken.
+  run.terminal.Type("<Enter>12abc<Enter><Bs><Bs><Bs><Enter>");
+  ASSERT_FALSE(run.Run().has_value());
+  EXPECT_EQ(run.state.figures.initialBalance.count, 12 * kUnit);
+  EXPECT_EQ(run.ShownRow(8, 62, 68), "12     ");
+  EXPECT_EQ(run.ShownRow(25), std::string(80, ' '));
+  EXPECT_EQ(run.Shown().cursorRow, 10) << "at the purchases prompt";
 }
 
 std::string ToMonths(const std::string& reply) {
@@ -146,7 +225,7 @@ std::string ToMonths(const std::string& reply) {
 
 TEST(EnterSession, MonthsRoundToTheNearestHalfwayToEven) {
   const std::pair<std::string, std::int16_t> cases[] = {
-      {"9.5", 10}, {"10.5", 10}, {"-3", -3}, {"11.5", 12}, {"32767", 32767}, {"-32768", -32768}, {"x", 0},
+      {"9.5", 10}, {"10.5", 10}, {"-3", -3}, {"11.5", 12}, {"32767", 32767}, {"-32768", -32768},
   };
   for (const auto& [reply, months] : cases) {
     ProgramRun run;
@@ -156,23 +235,22 @@ TEST(EnterSession, MonthsRoundToTheNearestHalfwayToEven) {
   }
 }
 
-TEST(EnterSession, MonthsOutside16BitsEndWithTheFatalErrorReport) {
+TEST(EnterSession, FiguresThatDoNotFitAreRefusedAndTheSessionGoesOn) {
   for (const std::string reply : {"40000", "32767.5", "-32769", "1e300"}) {
     ProgramRun run;
-    run.terminal.Type(ToMonths(reply));
-    EXPECT_EQ(run.Run(), 255) << reply;
-    bool reported = false;
-    for (int row = 1; row <= kScreenRows; ++row)
-      if (run.ShownRow(row).starts_with("Error 06 occurred in module ")) reported = true;
-    EXPECT_TRUE(reported) << ScreenDump(run.Shown());
+    // Refused, then the reply emptied and the default taken.
+    std::string erase;
+    for (std::size_t i = 0; i < reply.size(); ++i) erase += "<Bs>";
+    run.terminal.Type(ToMonths(reply) + erase + "<Enter>");
+    ASSERT_FALSE(run.Run().has_value()) << reply;  // waits at the output menu
+    EXPECT_EQ(run.state.figures.monthsHeld, 9) << reply;
+    EXPECT_EQ(run.ShownRow(22, 5, 30), "Percent Profit   =   77.42") << reply;
   }
-}
-
-TEST(EnterSession, AMoneyReplyBeyondTheRangeEndsWithError6) {
-  ProgramRun run;
-  run.terminal.Type("<Enter>922337203685477.5807<Enter>");
-  EXPECT_EQ(run.Run(), 255);
-  EXPECT_NE(ScreenDump(run.Shown()).find("Error 06 occurred"), std::string::npos);
+  ProgramRun money;
+  money.terminal.Type("<Enter>922337203685477.6<Enter>");
+  ASSERT_FALSE(money.Run().has_value());
+  EXPECT_EQ(money.state.figures.initialBalance.count, 0);
+  EXPECT_NE(money.ShownRow(25).find("is out of range"), std::string::npos);
 }
 
 // What stays on the screen is the figure that is used: a reply typed over the
@@ -187,6 +265,8 @@ TEST(EnterSession, TypingOverTheDefaultShowsOnlyTheReplyThatIsStored) {
       {"<Enter>", "4000 ", 4000 * kUnit},
       {"123456<Enter>", "12345", 123456 * kUnit},
       {"<Bs>7.5<Enter>", "7.5  ", 75'000},
+      // Emptied again, the reply takes the default, and the field says so.
+      {"5<Bs><Enter>", "4000 ", 4000 * kUnit},
   };
   for (const auto& c : cases) {
     ProgramRun run;

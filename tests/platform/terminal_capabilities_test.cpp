@@ -176,9 +176,11 @@ TEST(SmallTerminal, SizesAndNotice) {
   EXPECT_TRUE(HoldsScreen(80, 25));
   EXPECT_TRUE(HoldsScreen(200, 60));
   EXPECT_FALSE(HoldsScreen(79, 25));
-  EXPECT_FALSE(HoldsScreen(80, 24));
-  EXPECT_EQ(SmallTerminalNotice(70, 20), "tolv needs a terminal of at least 80 x 25; this one is 70 x 20.");
-  EXPECT_EQ(SmallTerminalNotice(132, 24), "tolv needs a terminal of at least 80 x 25; this one is 132 x 24.");
+  EXPECT_TRUE(HoldsScreen(80, 24));  // the default of most terminals: one row is left out
+  EXPECT_FALSE(HoldsScreen(80, 23));
+  EXPECT_FALSE(HoldsScreen(79, 24));
+  EXPECT_EQ(SmallTerminalNotice(70, 20), "tolv needs a terminal of at least 80 x 24; this one is 70 x 20.");
+  EXPECT_EQ(SmallTerminalNotice(132, 23), "tolv needs a terminal of at least 80 x 24; this one is 132 x 23.");
 }
 
 }  // namespace

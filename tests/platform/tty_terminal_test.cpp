@@ -401,7 +401,7 @@ TEST_F(TtyTerminalTest, ASmallTerminalShowsTheNoticeAndHoldsTheKeys) {
   OutputUntil("MODEL");
   Resize(70, 20);
   EXPECT_EQ(terminal_->ReadKey(false), std::nullopt);
-  OutputUntil("tolv needs a terminal of at least 80 x 25; this one is 70 x 20.");
+  OutputUntil("tolv needs a terminal of at least 80 x 24; this one is 70 x 20.");
   Type("xy");
   EXPECT_EQ(terminal_->ReadKey(false), std::nullopt);
   terminal_->Present(ImageWithText("NEWER"));  // kept, not drawn
@@ -419,4 +419,59 @@ TEST_F(TtyTerminalTest, TheBellRings) {
 }
 
 }  // namespace
+TEST_F(TtyTerminalTest, EscAtTheNoticeEndsTheProgramAtOnce) {
+  for (const std::string_view key : {std::string_view("\x03"), std::string_view("\x1b[21~")}) {
+    Start();
+    terminal_->Present(ImageWithText("MODEL"));
+    OutputUntil("MODEL");
+    Resize(70, 20);
+    EXPECT_EQ(terminal_->ReadKey(false), std::nullopt);
+    OutputUntil("this one is 70 x 20.");
+    Type("x");
+    Type(key);  // Ctrl+C, F10
+    try {
+      terminal_->ReadKey(true);
+      ADD_FAILURE() << "the key was held";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 0);
+    }
+    terminal_.reset();
+    Resize(80, 25);
+  }
+}
+
+// A terminal one row short: the rule row goes while it is only a rule, the
+// banner row once the bottom of the screen holds more.
+TEST(TwentyFourRows, OneRowIsLeftOutAndNothingToReadIsHidden) {
+  ScreenImage image;
+  const auto write = [&image](int row, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      image.At(row, static_cast<int>(i) + 1) = {static_cast<std::uint8_t>(text[i]), 0x07};
+  };
+  write(1, "BANNER");
+  write(24, " " + std::string(78, static_cast<char>(196)) + " ");
+  write(25, "STATUS");
+  image.cursorRow = 25;
+  image.cursorColumn = 3;
+  image.cursorShape = 0x0607;
+  EXPECT_EQ(RowLeftOut(image, 25), 0);
+  EXPECT_EQ(RowLeftOut(image, 24), 24);
+  Frame frame = FrameForRows(image, ColorScheme::kMonochrome, 24);
+  EXPECT_EQ(frame.cells[0].glyph, 'B');
+  EXPECT_EQ(frame.cells[23 * kScreenColumns].glyph, 'S') << "row 25 shows as the terminal's 24th";
+  EXPECT_EQ(frame.cells[24 * kScreenColumns], ShownCell{});
+  EXPECT_EQ(frame.cursorRow, 23);
+  EXPECT_EQ(frame.cursorColumn, 2);
+
+  write(24, "Error 06 occurred");  // the fatal error report scrolled up into it
+  EXPECT_EQ(RowLeftOut(image, 24), 1);
+  frame = FrameForRows(image, ColorScheme::kMonochrome, 24);
+  EXPECT_EQ(frame.cells[22 * kScreenColumns].glyph, 'E');
+  EXPECT_EQ(frame.cells[23 * kScreenColumns].glyph, 'S');
+  EXPECT_EQ(frame.cursorRow, 23);
+  // On a terminal with room for all 25 rows, the frame is the image's own.
+  EXPECT_EQ(FrameForRows(image, ColorScheme::kMonochrome, 25).cells,
+            FrameOfImage(image, ColorScheme::kMonochrome).cells);
+}
+
 }  // namespace tolv

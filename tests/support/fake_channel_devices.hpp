@@ -34,23 +34,27 @@ class FakeChannelDevices : public ChannelDevices {
   // once `writeLimit` bytes have been taken (the bytes before it are kept),
   // or by Close.
   int openError = 0;
+  int printerOpenError = 0;  // raised by the printer's openings only
+  std::string openDetail;    // the words an opening's failure carries, where it has any
   std::optional<std::size_t> writeLimit;
   int writeError = kErrDiskFull;
+  bool printerWritesFail = true;  // false: the write limit holds for files only
   int closeError = 0;
   // Runs inside every Close, e.g. to look at the screen at that moment.
   std::function<void()> onClose;
 
   std::unique_ptr<ChannelDevice> OpenFile(std::string_view name) override {
-    if (openError != 0) Raise(openError);
+    FailOpening(openError);
     auto output = std::make_shared<Output>();
     files[std::string(name)] = output;
-    return std::make_unique<Device>(*this, output);
+    return std::make_unique<Device>(*this, output, "/fake/folder/" + std::string(name), true);
   }
 
   std::unique_ptr<ChannelDevice> OpenPrinter() override {
-    if (openError != 0) Raise(openError);
+    FailOpening(openError != 0 ? openError : printerOpenError);
     printerJobs.push_back(std::make_shared<Output>());
-    return std::make_unique<Device>(*this, printerJobs.back());
+    return std::make_unique<Device>(*this, printerJobs.back(),
+                                    "PRN (job " + std::to_string(printerJobs.size()) + ")", false);
   }
 
   PrinterState ProbePrinter() override {
@@ -65,15 +69,21 @@ class FakeChannelDevices : public ChannelDevices {
   }
 
  private:
+  void FailOpening(int code) const {
+    if (code == 0) return;
+    if (openDetail.empty()) Raise(code);
+    RaiseWithDetail(code, openDetail);
+  }
+
   class Device : public ChannelDevice {
    public:
-    Device(FakeChannelDevices& owner, std::shared_ptr<Output> output)
-        : owner_(owner), output_(std::move(output)) {}
+    Device(FakeChannelDevices& owner, std::shared_ptr<Output> output, std::string destination, bool file)
+        : owner_(owner), output_(std::move(output)), destination_(std::move(destination)), file_(file) {}
     ~Device() override {
       if (!output_->closed) output_->released = true;
     }
     void Write(std::string_view bytes) override {
-      if (owner_.writeLimit) {
+      if (owner_.writeLimit && (file_ || owner_.printerWritesFail)) {
         std::size_t room = *owner_.writeLimit - std::min(*owner_.writeLimit, output_->bytes.size());
         if (bytes.size() > room) {
           output_->bytes.append(bytes.substr(0, room));
@@ -87,10 +97,14 @@ class FakeChannelDevices : public ChannelDevices {
       if (owner_.closeError != 0) Raise(owner_.closeError);
       output_->closed = true;
     }
+    // A file as its full path, a print job as queue and job number.
+    std::string Destination() const override { return destination_; }
 
    private:
     FakeChannelDevices& owner_;
     std::shared_ptr<Output> output_;
+    std::string destination_;
+    bool file_;
   };
 };
 

@@ -59,7 +59,10 @@ void Channels::SetWidth(int number, int width) {
 void Channels::Close(int number) {
   CheckNumber(number);
   std::unique_ptr<ChannelDevice> device = std::exchange(table_[number], Channel{}).device;
-  if (device) device->Close();
+  if (!device) return;
+  lastDestination_.clear();
+  device->Close();
+  lastDestination_ = device->Destination();
 }
 
 void Channels::CloseAll() {

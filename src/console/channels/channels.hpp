@@ -50,6 +50,9 @@ class Channels {
   void CloseAllQuietly() noexcept;
 
   bool IsOpen(int number) const;
+  // Where the bytes of the channel closed last went (the device's word for
+  // it), once it was finished without failure; empty otherwise.
+  const std::string& LastDestination() const { return lastDestination_; }
   // The column counter (1 at the start of a line) of an open channel.
   int Column(int number) const;
   int Width(int number) const;
@@ -84,6 +87,7 @@ class Channels {
 
   ChannelDevices& devices_;
   std::array<Channel, kHighest + 1> table_{};
+  std::string lastDestination_;
 };
 
 }  // namespace tolv
