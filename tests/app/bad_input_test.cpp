@@ -92,13 +92,17 @@ TEST_P(FatalReplyTest, EndsWithTheFatalErrorReportAndStatus255) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, FatalReplyTest,
-    ::testing::Values(FatalReplyCase{"NumberBeyondTheRealRange", "<Enter>1e400<Enter>", "Error 06 occurred"},
-                      FatalReplyCase{"MoneyBeyondItsRange", "<Enter>" + std::string(200, '9') + "<Enter>",
-                                     "Error 06 occurred"},
-                      FatalReplyCase{"MarkTheNumberDoesNotSuit", "<Enter>12.5%<Enter>", "Error 13 occurred"},
-                      FatalReplyCase{"MonthsBeyond16Bits",
-                                     "<Enter><Enter><Enter><Enter><Enter><Enter>40000<Enter>",
-                                     "Error 06 occurred"}),
+    ::testing::Values(
+        FatalReplyCase{"NumberBeyondTheRealRange", "<Enter>1e400<Enter>", "Error 06 occurred"},
+        FatalReplyCase{"MoneyBeyondItsRange", "<Enter>" + std::string(200, '9') + "<Enter>",
+                       "Error 06 occurred"},
+        // Just past either end of money's range, -2^63 and 2^63 ten-thousandths.
+        FatalReplyCase{"MoneyJustPastItsTop", "<Enter>922337203685477.5807<Enter>", "Error 06 occurred"},
+        FatalReplyCase{"MoneyJustPastItsBottom", "<Enter><Enter>-922337203685477.5808<Enter>",
+                       "Error 06 occurred"},
+        FatalReplyCase{"MarkTheNumberDoesNotSuit", "<Enter>12.5%<Enter>", "Error 13 occurred"},
+        FatalReplyCase{"MonthsBeyond16Bits", "<Enter><Enter><Enter><Enter><Enter><Enter>40000<Enter>",
+                       "Error 06 occurred"}),
     [](const ::testing::TestParamInfo<FatalReplyCase>& test) { return std::string(test.param.name); });
 
 TEST(BadInput, OverflowingFiguresInTheCalculationEndWithError6) {
