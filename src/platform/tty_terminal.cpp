@@ -128,7 +128,7 @@ void TtyTerminal::EnterRawMode() {
 void TtyTerminal::SetUpColors() {
   const bool hasColors = Number("colors") >= 8 && Capability("setaf") && Capability("setab");
   colors_ = WantColors(hasColors, std::getenv("NO_COLOR"));
-  scheme_ = ChooseColorScheme(colors_, colors_ ? Number("colors") : 0, colors_ ? Number("pairs") : 0);
+  scheme_ = ChooseColorScheme(colors_, colors_ ? Number("colors") : 0);
 }
 
 // The strings the frame encoder draws with, computed once.

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -156,6 +157,30 @@ TEST_F(TtyTerminalTest, ColoursFollowThePcPalette) {
   const std::string output = OutputUntil("Y");
   EXPECT_NE(output.find("\x1b[93m"), std::string::npos);
   EXPECT_NE(output.find("\x1b[44m"), std::string::npos);
+}
+
+// Colours are set one at a time, never as pairs: a terminal of 16 colours
+// that reports few pairs still gets all 16.
+TEST_F(TtyTerminalTest, SixteenColoursWhateverThePairs) {
+  char directory[] = "/tmp/tolv-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string source = std::string(directory) + "/few-pairs.src";
+  FILE* file = fopen(source.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  fputs("tolv-few-pairs|sixteen colours and eight pairs,\n\tpairs#8, use=xterm-16color,\n", file);
+  fclose(file);
+  ASSERT_EQ(std::system(("tic -o " + std::string(directory) + " " + source).c_str()), 0);
+  {
+    testing::ScopedEnv terminfo("TERMINFO", directory);
+    testing::ScopedEnv term("TERM", "tolv-few-pairs");
+    Start();
+    terminal_->Present(ImageWithText("Y", 0x1E));  // yellow on blue
+    const std::string output = OutputUntil("Y");
+    EXPECT_NE(output.find("\x1b[93m"), std::string::npos) << ::testing::PrintToString(output);
+    EXPECT_EQ(output.find("\x1b[1m"), std::string::npos) << "bright shown as bold, as with eight colours";
+    terminal_.reset();
+  }
+  std::filesystem::remove_all(directory);
 }
 
 TEST_F(TtyTerminalTest, NoColorMeansMonochromeWithReversedFieldsBlanksIncluded) {
