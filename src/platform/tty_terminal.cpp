@@ -83,6 +83,17 @@ void UseUtf8Characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The terminal's repeat (rep) takes the character and the count and writes
+// the character first; a glyph of several bytes cannot be its parameter, so
+// the glyph is written as any other and only the rest of rep follows it.
+// Null where the terminal has no rep or its rep is of another form.
+std::function<std::string(int)> RepeatAfterGlyph(const std::string& rep) {
+  if (rep.empty()) return nullptr;
+  const std::string sample = terminfo::Fill(rep, 'x', 2);
+  if (sample.size() < 2 || sample[0] != 'x' || sample.find('x', 1) != std::string::npos) return nullptr;
+  return [rep](int count) { return terminfo::Fill(rep, 'x', count + 1).substr(1); };
+}
+
 }  // namespace
 
 TtyTerminal::TtyTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
@@ -159,6 +170,11 @@ TerminalStrings TtyTerminal::Strings() const {
     const std::string ss = style;
     strings.cursorStyle = [ss](int parameter) { return terminfo::Fill(ss, parameter); };
   }
+  if (const char* ech = Capability("ech")) {
+    const std::string erase = ech;
+    strings.eraseCharacters = [erase](int count) { return terminfo::Fill(erase, count); };
+  }
+  strings.repeatLast = RepeatAfterGlyph(CapabilityText("rep"));
   for (int code = 0; code < 256; ++code) {
     char32_t character = Cp437ToUnicode(static_cast<std::uint8_t>(code));
     // A character the locale cannot show one cell wide would shift the row.
