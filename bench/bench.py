@@ -5,7 +5,8 @@ Each program runs on an 80 x 25 pseudo-terminal created here (TERM=xterm-256colo
 LANG=C.UTF-8); queries an xterm answers (cursor position, device attributes)
 are answered. Every figure is the median of RUNS runs, all programs in the same
 run, printed with tolv's ratio to each peer. Then a whole sample session is
-typed at full speed.
+typed at full speed, its peak memory taken through a small static launcher
+(exec_peak.c) so that it is the program's own.
 
 usage: bench.py TOLV [--runs N] [--cups-dir DIR]
 """
@@ -119,7 +120,7 @@ class Pty:
 
     def kill(self):
         if self.process.returncode is None:
-            self.process.kill()
+            os.killpg(self.process.pid, signal.SIGKILL)  # a launcher's child as well
             self.wait()
         os.close(self.master)
 
@@ -259,14 +260,44 @@ def print_table(figures, runs):
 
 # ---- The whole sample session -----------------------------------------------------------
 
-def sample_session(tolv, cups_dir):
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def build_helpers(directory):
+    """The launcher that reports a program's own peak memory, and a program
+    of known peak to check it with, linked static."""
+    for name in ("exec_peak", "known_peak"):
+        subprocess.run(["cc", "-static", "-O2", "-o", os.path.join(directory, name),
+                        os.path.join(HERE, name + ".c")], check=True)
+    return os.path.join(directory, "exec_peak")
+
+
+def peak_of(launcher, argv, **popen):
+    """The peak memory in kB of `argv` run through the launcher."""
+    result = os.path.join(tempfile.mkdtemp(prefix="tolv-peak-"), "peak")
+    subprocess.run([launcher, result] + argv, check=True, **popen)
+    with open(result) as f:
+        return int(f.read())
+
+
+def check_peak_method(launcher, directory):
+    """The known program's peak as the launcher reports it, and as wait4 from
+    this Python process reports it: only the first is the program's own."""
+    known = os.path.join(directory, "known_peak")
+    process = subprocess.Popen([known])
+    _, _, rusage = os.wait4(process.pid, 0)
+    return peak_of(launcher, [known]), rusage.ru_maxrss
+
+
+def sample_session(tolv, cups_dir, launcher):
     """The sample session printed, then again filed, then Esc at the title:
     typed at full speed, as one burst."""
     workdir = tempfile.mkdtemp(prefix="tolv-bench-")
+    peak_file = os.path.join(workdir, "peak")
     env = {}
     if cups_dir:
         env = {"CUPS_SERVER": os.path.join(cups_dir, "run", "cups.sock"), "HOME": cups_dir}
-    pty = Pty([tolv], env=env, cwd=workdir)
+    pty = Pty([launcher, peak_file, tolv], env=env, cwd=workdir)
     try:
         pty.settle(b"TITLE >")
         before = len(pty.output)
@@ -276,11 +307,13 @@ def sample_session(tolv, cups_dir):
         pty.type(b"\r" * 7 + print_key + b"\r" * 7 + b"f\x1b")
         status = pty.wait(20)
         elapsed = (time.perf_counter() - start) * 1000
+        with open(peak_file) as f:
+            peak = int(f.read())
         return {
             "status": status,
             "bytes": len(pty.output) - before,
             "ms": elapsed,
-            "peak": pty.rusage.ru_maxrss / 1024,
+            "peak": peak / 1024,
             "printed": bool(cups_dir),
             "filed": os.path.exists(os.path.join(workdir, "TOLV.PRN")),
         }
@@ -299,14 +332,21 @@ def main():
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
     progs = programs(os.path.abspath(args.tolv))
     print_table(measure(progs, args.runs), args.runs)
-    sessions = [sample_session(progs[0].argv[0], args.cups_dir) for _ in range(max(1, args.runs // 4))]
+    helpers = tempfile.mkdtemp(prefix="tolv-bench-helpers-")
+    launcher = build_helpers(helpers)
+    own, forked = check_peak_method(launcher, helpers)
+    print("\nPeak memory of a static program touching 8 MiB: %d kB through the launcher, "
+          "%d kB by wait4 from Python (not its own)" % (own, forked))
+    sessions = [sample_session(progs[0].argv[0], args.cups_dir, launcher)
+                for _ in range(max(1, args.runs // 4))]
     print("\nSample session typed at full speed (median of %d):" % len(sessions))
     print("  exit status %s, report filed: %s, printed: %s" % (
         sessions[0]["status"], sessions[0]["filed"],
         sessions[0]["printed"] or "no (no printing server; see README)"))
     print("  bytes from the first key to the exit: %.0f" % median([s["bytes"] for s in sessions]))
     print("  time from the first key to the exit: %.1f ms" % median([s["ms"] for s in sessions]))
-    print("  peak memory (VmHWM) at the end: %.1f MiB" % median([s["peak"] for s in sessions]))
+    print("  peak memory of the program (ru_maxrss through the launcher): %.1f MiB"
+          % median([s["peak"] for s in sessions]))
 
 
 if __name__ == "__main__":

@@ -21,16 +21,22 @@ constexpr std::int16_t kAmplitude = 6000;
 // The device's own buffering. Its fill is the cushion below plus what the
 // thread writes between wakes; the rest of it is room for a late thread.
 constexpr unsigned kDeviceLatencyMicroseconds = 50000;
-// Periods of silence written ahead when the device (re)starts: the time the
-// sound thread may oversleep before the device runs dry. With what one wake
-// writes it stays under the timeline's tail of silence (WavePacing), so a
-// restart drops nothing but silence.
-constexpr std::size_t kCushionPeriods = 2;
+// The sound thread wakes once a period (12.5 ms of the 50) and writes what
+// has come due; each wake costs more than the samples it renders, so fewer
+// and larger writes are the cheaper way to the same sound.
+// Half periods of silence written ahead when the device (re)starts. Right
+// after a wake the device holds this cushion, and it drains for one period
+// until the next: what is left, one and a half periods (18.75 ms), is how
+// late the thread may wake before the device runs dry.
+constexpr std::size_t kCushionHalfPeriods = 5;
 
 WavePacing Pacing() {
   WavePacing pacing;
   pacing.sampleRate = kSampleRate;
   pacing.amplitude = kAmplitude;
+  // The cushion and one wake's writing stay under the tail of silence, so a
+  // restart drops nothing but silence.
+  pacing.tail = SoundTime{50000};
   return pacing;
 }
 
@@ -78,7 +84,7 @@ class AlsaSpeaker::Device {
     if (count == 0) return;
     if (needsCushion_) {
       needsCushion_ = false;
-      std::vector<std::int16_t> silence(period_ * kCushionPeriods, 0);
+      std::vector<std::int16_t> silence(period_ * kCushionHalfPeriods / 2, 0);
       WriteAll(silence.data(), silence.size());
     }
     WriteAll(samples, count);
@@ -202,7 +208,7 @@ void AlsaSpeaker::Post(Command command) {
 }
 
 void AlsaSpeaker::Run() {
-  const auto pace = std::chrono::microseconds(1'000'000 * device_->Period() / kSampleRate / 2);
+  const auto pace = std::chrono::microseconds(1'000'000 * device_->Period() / kSampleRate);
   std::vector<std::int16_t> samples;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {

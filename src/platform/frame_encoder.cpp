@@ -1,7 +1,9 @@
 // The frame encoder. Cells go out row by row, left to right; the pen changes
 // only where a cell needs another one, and a blank takes any pen of its
 // background. A short gap between changed cells is crossed by writing the
-// cells it holds again when that is shorter than moving there.
+// cells it holds again when that is shorter than moving there. Where the
+// terminal has them, a run of one cell is the cell and a repeat, and a run
+// of blanks inside a row one erase, when that is shorter.
 #include "platform/frame_encoder.hpp"
 
 #include <map>
@@ -114,8 +116,67 @@ void FrameEncoder::WriteRow(const Frame& next, int row, std::string& out) {
     const ShownCell& cell = At(next, row, column);
     if (At(front_, row, column) == cell) continue;
     if (EraseRest(next, row, column, out)) return;
+    const int erased = EraseRun(next, row, column, out);
+    if (erased > column) {
+      column = erased - 1;
+      continue;
+    }
     WriteCell(row, column, cell, out);
+    column = RepeatRun(next, row, column, out);
   }
+}
+
+// After the cell at `column` was written: the cells after it that are the
+// same, up to the last that changed, as one repeat where that is shorter
+// than writing them. Answers the last column done.
+int FrameEncoder::RepeatRun(const Frame& next, int row, int column, std::string& out) {
+  if (!strings_.repeatLast || row_ != row || column_ != column + 1) return column;
+  const ShownCell& cell = At(next, row, column);
+  int end = column;
+  int changed = 0;
+  for (int c = column + 1; c < kScreenColumns && At(next, row, c) == cell; ++c) {
+    if (strings_.wrapsAtBottomRight && row == rows_ - 1 && c == columns_ - 1) break;
+    if (At(front_, row, c) != cell) end = c, ++changed;
+  }
+  if (end == column) return column;
+  const std::string repeat = strings_.repeatLast(end - column);
+  if (repeat.size() >= changed * strings_.glyphs[cell.glyph].size()) return column;
+  out += repeat;
+  for (int c = column + 1; c <= end; ++c) At(front_, row, c) = cell;
+  column_ = end + 1;
+  if (*column_ >= columns_) row_.reset(), column_.reset();
+  return end;
+}
+
+// Blanks of one background from `column` on, inside the row, as one erase
+// where the terminal has it, erasing takes that background and the erase
+// and the move past it are shorter than the blanks. Answers the column after
+// the erased ones, or `column` when nothing was erased.
+int FrameEncoder::EraseRun(const Frame& next, int row, int column, std::string& out) {
+  if (!strings_.eraseCharacters) return column;
+  const int background = At(next, row, column).pen.background;
+  if (At(next, row, column) != ErasedCell(background)) return column;
+  if (background != -1 && !strings_.backColorErase) return column;
+  int end = column;
+  for (int c = column; c < kScreenColumns && At(next, row, c) == ErasedCell(background); ++c) {
+    if (At(front_, row, c) != At(next, row, c)) end = c;
+  }
+  const int count = end - column + 1;
+  const std::string erase = strings_.eraseCharacters(count);
+  if (erase.size() + strings_.moveTo(row, end + 1).size() >= static_cast<std::size_t>(count)) return column;
+  MoveTo(row, column, out);
+  SetEraseBackground(background, out);
+  out += erase;
+  for (int c = column; c <= end; ++c) At(front_, row, c) = ErasedCell(background);
+  return end + 1;
+}
+
+// A pen whose erase leaves blanks of `background`, changed as little as it can.
+void FrameEncoder::SetEraseBackground(int background, std::string& out) {
+  if (pen_ && !pen_->reverse && pen_->background == background) return;
+  Pen pen = (pen_ && !pen_->reverse && background != -1) ? *pen_ : Pen{};
+  pen.background = static_cast<std::int8_t>(background);
+  SetPen(pen, out);
 }
 
 void FrameEncoder::WriteCell(int row, int column, const ShownCell& cell, std::string& out) {
@@ -153,11 +214,7 @@ bool FrameEncoder::EraseRest(const Frame& next, int row, int column, std::string
   }
   if (lastChange - column + 1 <= static_cast<int>(strings_.clearToEndOfLine.size())) return false;
   MoveTo(row, column, out);
-  if (!pen_ || pen_->reverse || pen_->background != background) {
-    Pen pen = (pen_ && !pen_->reverse && background != -1) ? *pen_ : Pen{};
-    pen.background = static_cast<std::int8_t>(background);
-    SetPen(pen, out);
-  }
+  SetEraseBackground(background, out);
   out += strings_.clearToEndOfLine;
   for (int c = column; c < kScreenColumns; ++c) At(front_, row, c) = ErasedCell(background);
   return true;

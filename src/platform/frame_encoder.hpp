@@ -61,6 +61,8 @@ struct TerminalStrings {
   bool wrapsAtBottomRight = false;                         // am without xenl: the last cell would scroll
   std::function<std::string(int row, int column)> moveTo;  // cup, 0-based
   std::function<std::string(int style)> cursorStyle;       // Ss, empty where missing
+  std::function<std::string(int count)> eraseCharacters;   // ech: `count` blanks from the cursor, which stays
+  std::function<std::string(int count)> repeatLast;        // rep: the glyph just written, `count` more times
   std::array<std::string, 256> glyphs;                     // each PC code as UTF-8
 };
 
@@ -88,6 +90,9 @@ class FrameEncoder {
   void WriteRow(const Frame& next, int row, std::string& out);
   void WriteCell(int row, int column, const ShownCell& cell, std::string& out);
   bool EraseRest(const Frame& next, int row, int column, std::string& out);
+  int EraseRun(const Frame& next, int row, int column, std::string& out);
+  int RepeatRun(const Frame& next, int row, int column, std::string& out);
+  void SetEraseBackground(int background, std::string& out);
   void MoveTo(int row, int column, std::string& out);
   void SetPen(const Pen& pen, std::string& out);
   bool Writes(const ShownCell& cell) const;

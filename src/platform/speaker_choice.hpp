@@ -41,6 +41,7 @@ class SpeakerOnFirstSound : public Speaker {
   void EndSound() override {
     if (speaker_) speaker_->EndSound();
   }
+  bool PlaysWaveforms() override { return !speaker_ || speaker_->PlaysWaveforms(); }
 
   // The speaker made, or null before the first sound.
   Speaker* Made() const { return speaker_.get(); }

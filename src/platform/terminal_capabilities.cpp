@@ -1,7 +1,5 @@
-// The terminal decisions: colour pairs are numbered
-// background x 16 (or 8) + foreground. Pair 0 holds the terminal's own
-// colours and cannot be set; black on black, its number, never needs a pair,
-// because a cell whose foreground equals its background shows only a blank.
+// The terminal decisions: the colour scheme, the look of each PC attribute in
+// ANSI colour numbers, the cursor style and the small-terminal notice.
 #include "platform/terminal_capabilities.hpp"
 
 namespace tolv {
@@ -11,9 +9,6 @@ namespace {
 // The PC palette in ANSI colour numbers: blue, green, cyan, red, magenta,
 // brown and white sit at different places.
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr int kSixteenColorPairs = 7 * 16 + 15 + 1;
-constexpr int kEightColorPairs = 7 * 8 + 7 + 1;
 
 }  // namespace
 
@@ -27,10 +22,10 @@ bool WantColors(bool terminalHasColors, const char* noColor) {
   return terminalHasColors && (noColor == nullptr || noColor[0] == '\0');
 }
 
-ColorScheme ChooseColorScheme(bool wantColors, int colors, int colorPairs) {
+ColorScheme ChooseColorScheme(bool wantColors, int colors) {
   if (!wantColors) return ColorScheme::kMonochrome;
-  if (colors >= 16 && colorPairs >= kSixteenColorPairs) return ColorScheme::kSixteenColors;
-  if (colors >= 8 && colorPairs >= kEightColorPairs) return ColorScheme::kEightColors;
+  if (colors >= 16) return ColorScheme::kSixteenColors;
+  if (colors >= 8) return ColorScheme::kEightColors;
   return ColorScheme::kMonochrome;
 }
 
@@ -50,19 +45,18 @@ CellLook LookOfAttribute(std::uint8_t attribute, ColorScheme scheme) {
   look.background = kAnsiOfPc[background];
   if (scheme == ColorScheme::kSixteenColors) {
     look.foreground = kAnsiOfPc[foreground & 7] + (foreground & 8);
-    look.pair = background * 16 + foreground;
     return look;
   }
   int base = foreground & 7;
   look.bold = foreground >= 8;
-  // Dark grey on black would need pair 0, which the terminal keeps for its own
-  // colours: it is drawn as plain white on black, the nearest readable look.
+  // Dark grey is black in bold here, which many terminals show as a heavier
+  // black rather than a brighter one: on black it would not show at all, so
+  // it is drawn as plain white, the nearest look that is always readable.
   if (foreground == 8 && background == 0) {
     base = 7;
     look.bold = false;
   }
   look.foreground = kAnsiOfPc[base];
-  look.pair = background * 8 + base;
   return look;
 }
 

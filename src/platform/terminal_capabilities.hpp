@@ -24,15 +24,15 @@ bool WantColors(bool terminalHasColors, const char* noColor);
 
 enum class ColorScheme { kMonochrome, kEightColors, kSixteenColors };
 
-// Sixteen colours where the terminal has 16 and the 128 colour pairs they
-// need; eight (bright foregrounds in bold) where it has 8 and 64 pairs;
-// monochrome otherwise or when colours are not wanted.
-ColorScheme ChooseColorScheme(bool wantColors, int colors, int colorPairs);
+// Sixteen colours where the terminal has 16 or more; eight (bright
+// foregrounds in bold) where it has 8 to 15; monochrome otherwise or when
+// colours are not wanted. Colours are set with setaf and setab, each on its
+// own, so the number of colour pairs the terminal reports does not matter.
+ColorScheme ChooseColorScheme(bool wantColors, int colors);
 
 // How one cell attribute (background x 16 + foreground, bit 7 blink) is shown.
 struct CellLook {
-  int pair = 0;        // colour pair, 0 in monochrome
-  int foreground = 0;  // the pair's colours as ANSI numbers (curses COLOR_*, +8 bright)
+  int foreground = 0;  // ANSI colour numbers as setaf and setab take them (+8 bright)
   int background = 0;
   bool bold = false;
   bool blink = false;

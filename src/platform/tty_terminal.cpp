@@ -101,6 +101,17 @@ bool EndsFromTheNotice(const KeyEvent& key) {
   return key.ch == 27 || key.ch == kCtrlC || (key.ch == 0 && key.scan == scan::kF10 && key.modifiers == 0);
 }
 
+// The terminal's repeat (rep) takes the character and the count and writes
+// the character first; a glyph of several bytes cannot be its parameter, so
+// the glyph is written as any other and only the rest of rep follows it.
+// Null where the terminal has no rep or its rep is of another form.
+std::function<std::string(int)> RepeatAfterGlyph(const std::string& rep) {
+  if (rep.empty()) return nullptr;
+  const std::string sample = terminfo::Fill(rep, 'x', 2);
+  if (sample.size() < 2 || sample[0] != 'x' || sample.find('x', 1) != std::string::npos) return nullptr;
+  return [rep](int count) { return terminfo::Fill(rep, 'x', count + 1).substr(1); };
+}
+
 }  // namespace
 
 int RowLeftOut(const ScreenImage& image, int terminalRows) {
@@ -163,7 +174,7 @@ void TtyTerminal::EnterRawMode() {
 void TtyTerminal::SetUpColors() {
   const bool hasColors = Number("colors") >= 8 && Capability("setaf") && Capability("setab");
   colors_ = WantColors(hasColors, std::getenv("NO_COLOR"));
-  scheme_ = ChooseColorScheme(colors_, colors_ ? Number("colors") : 0, colors_ ? Number("pairs") : 0);
+  scheme_ = ChooseColorScheme(colors_, colors_ ? Number("colors") : 0);
 }
 
 // The strings the frame encoder draws with, computed once.
@@ -194,6 +205,11 @@ TerminalStrings TtyTerminal::Strings() const {
     const std::string ss = style;
     strings.cursorStyle = [ss](int parameter) { return terminfo::Fill(ss, parameter); };
   }
+  if (const char* ech = Capability("ech")) {
+    const std::string erase = ech;
+    strings.eraseCharacters = [erase](int count) { return terminfo::Fill(erase, count); };
+  }
+  strings.repeatLast = RepeatAfterGlyph(CapabilityText("rep"));
   for (int code = 0; code < 256; ++code) {
     char32_t character = Cp437ToUnicode(static_cast<std::uint8_t>(code));
     // A character the locale cannot show one cell wide would shift the row.

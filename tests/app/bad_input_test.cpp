@@ -103,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedReplyCase{"NumberBeyondTheRealRange", "<Enter>1e400<Enter>", "1e400 is out of range"},
         RefusedReplyCase{"MoneyBeyondItsRange", "<Enter>" + std::string(200, '9') + "<Enter>",
                          "99999999999... is out of range"},
+        // Just past either end of money's range, -2^63 and 2^63 ten-thousandths.
+        RefusedReplyCase{"MoneyJustPastItsTop", "<Enter>922337203685477.5807<Enter>", "is out of range"},
+        RefusedReplyCase{"MoneyJustPastItsBottom", "<Enter><Enter>-922337203685477.5808<Enter>",
+                         "is out of range"},
         RefusedReplyCase{"MarkTheNumberDoesNotSuit", "<Enter>12.5%<Enter>", "12.5% is not a number"},
         RefusedReplyCase{"MonthsBeyond16Bits", "<Enter><Enter><Enter><Enter><Enter><Enter>40000<Enter>",
                          "40000 is out of range: months"}),

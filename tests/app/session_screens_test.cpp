@@ -63,6 +63,30 @@ TEST(SessionScreens, SecondPassOffersTheFiguresOfTheFirst) {
   EXPECT_TRUE(MatchesGoldenScreen(run.Shown(), "entry_second_pass"));
 }
 
+// Figures of 7, 3, 4, 1 and 6 whole digits, and the largest money figure:
+// each comes back whole as the next pass's default.
+TEST(SessionScreens, FiguresOfEveryWidthComeBackWhole) {
+  const struct {
+    const char* reply;
+    int row, column;
+  } figures[] = {{"1234567", 8, 62}, {"100", 10, 59}, {"1234", 13, 56}, {"5", 16, 53}, {"100000", 18, 56}};
+  for (const char* largest : {"", "922337203685477"}) {
+    SCOPED_TRACE(largest);
+    ProgramRun run;
+    std::string keys = "<Enter>";
+    for (const auto& figure : figures)
+      keys += std::string(*largest != '\0' && figure.row == 8 ? largest : figure.reply) + "<Enter>";
+    run.terminal.Type(keys + "12<Enter>c<Enter><Enter><Enter><Enter><Enter><Enter>");
+    ASSERT_FALSE(run.Run().has_value());
+    for (const auto& figure : figures) {
+      const std::string want = *largest != '\0' && figure.row == 8 ? largest : figure.reply;
+      EXPECT_EQ(run.ShownRow(figure.row, figure.column, figure.column + static_cast<int>(want.size())),
+                want + " ")
+          << "row " << figure.row;
+    }
+  }
+}
+
 TEST(GoldenScreenFiles, AChangedScreenFailsWithTheDifferingLines) {
   if (RewritingGoldenFiles()) GTEST_SKIP() << "golden files are being rewritten";
   ProgramRun run;

@@ -145,11 +145,18 @@ TEST_F(SoundTest, AlarmIsOneSound) {
   EXPECT_EQ(speaker.commands.front().kind, SpeakerCommand::kBeginSound);
   EXPECT_EQ(speaker.commands.back().kind, SpeakerCommand::kEndSound);
 
+  // On the bell: one ring and one wait, as long as the sweeps and all the
+  // notes but the last, which still sounds on return as on the sound card.
   ScriptedTerminal terminal;
   BellSpeaker bell{terminal};
-  Tones bellTones{bell, clock};
+  ManualSoundClock bellClock;
+  Tones bellTones{bell, bellClock};
+  const SoundTime bellStart = bellClock.now;
   PrinterAlarm(bellTones);
   EXPECT_EQ(terminal.Bells(), 1);
+  EXPECT_EQ(bellClock.pauses, std::vector<SoundTime>{460'000us + 9 * kTick});
+  EXPECT_EQ(bellClock.now, bellStart + 460'000us + 9 * kTick);
+  EXPECT_EQ(bellTones.ToneEnd(), bellClock.now + kTick);
 }
 
 class SoundOnConsoleTest : public ConsoleTest {

@@ -36,12 +36,19 @@ void ExpectSampleReport(const std::string& bytes) {
 TEST(ReportEndToEnd, FWritesTheReportFileAndTheMenuComesBack) {
   TmuxSession tolv({});
   SampleSessionToMenu(tolv);
+  // An earlier report with permissions of its own, which the new one keeps.
+  const std::filesystem::path file = tolv.Workdir() / "TOLV.PRN";
+  std::ofstream(file) << "an earlier report";
+  const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                    std::filesystem::perms::others_read;
+  std::filesystem::permissions(file, mode);
   tolv.Type("f");
   // The next session starts once the report is written.
   tolv.WaitUntil([](const PaneScreen& s) { return s.Text(22).find("Percent") == std::string::npos; });
-  const std::string report = ReadFile(tolv.Workdir() / "TOLV.PRN");
+  const std::string report = ReadFile(file);
   ExpectSampleReport(report);
   EXPECT_EQ(report.substr(report.size() - 3), std::string("\x1a\r\n"));
+  EXPECT_EQ(std::filesystem::status(file).permissions(), mode);
   tolv.Keys({"Escape"});  // Esc in the title field ends the program
   EXPECT_EQ(tolv.WaitForExit(), 0);
 }

@@ -150,6 +150,22 @@ TEST_F(SessionEndToEnd, MonochromeBySwitchOrByNoColor) {
     // The field is black on white, shown as such or as reverse video.
     const PaneCell& field = screen.At(6, 26);
     EXPECT_TRUE(field.reverse || Background(field) == kWhite) << "field not highlighted";
+    // Past the field's end everything is plain again: the rest of its row,
+    // and the next prompt's row once the title is taken.
+    tolv.Keys({"Enter"});
+    screen = tolv.WaitUntil([](const PaneScreen& s) { return Shows(s, 8, 62, "4000"); });
+    ASSERT_TRUE(Shows(screen, 8, 7, "Enter INITIAL")) << screen.All();
+    EXPECT_TRUE(screen.At(6, 70).reverse || Background(screen.At(6, 70)) == kWhite) << "field's end";
+    for (int column = 71; column <= 80; ++column)
+      EXPECT_FALSE(screen.At(6, column).reverse) << "row 6 column " << column;
+    for (int column = 1; column <= 80; ++column) {
+      const PaneCell& cell = screen.At(8, column);
+      EXPECT_FALSE(cell.reverse) << "row 8 column " << column;
+      EXPECT_NE(Background(cell), kWhite) << "row 8 column " << column;
+      // Only the reply is bright: in bold, or bright white where colours are used.
+      const bool bright = cell.bold || Foreground(cell) == kBrightWhite;
+      EXPECT_EQ(bright, column >= 62 && column <= 65) << "row 8 column " << column;
+    }
   }
 }
 

@@ -104,6 +104,45 @@ TEST(FrameEncoder, SendsOnlyWhatChangedWithThePenLeftInForce) {
       {"a blank takes the pen in force when only the background differs", ColorScheme::kSixteenColors, none,
        [](ScreenImage& s) { Put(s, 4, 1, "a", 0x1E), Put(s, 4, 2, " ", 0x47), Put(s, 4, 3, "b", 0x4E); },
        "<4;1H><fg11>a<bg1> b"},
+      {"a rule is its glyph and a repeat where the terminal has rep", ColorScheme::kSixteenColors, none,
+       [](ScreenImage& s) { Put(s, 2, 2, std::string(78, '\xC4'), 0x17); }, "<2;2H><fg7>\u2500<rep77>",
+       [](TerminalStrings& t, int&) {
+         t.repeatLast = [](int n) { return "<rep" + std::to_string(n) + ">"; };
+       }},
+      {"a repeat only where it is shorter, and only up to the last change", ColorScheme::kSixteenColors,
+       [](ScreenImage& s) { Put(s, 2, 1, "xxxxxxxxxxxxx", 0x17); },
+       [](ScreenImage& s) { Put(s, 2, 1, "yyyyyyyyyyy", 0x17), Put(s, 2, 20, "zz", 0x17); },
+       "<2;1H>y<rep10><2;20H>zz",
+       [](TerminalStrings& t, int&) {
+         t.repeatLast = [](int n) { return "<rep" + std::to_string(n) + ">"; };
+       }},
+      {"blanks inside a row are one erase where the terminal has ech", ColorScheme::kSixteenColors,
+       [](ScreenImage& s) {
+         Put(s, 6, 1, "Sample Session and a long tail of text", 0x1E), Put(s, 6, 60, "x", 0x17);
+       },
+       [](ScreenImage& s) { Put(s, 6, 15, std::string(24, ' '), 0x1E); }, "<6;16H><ech23>",
+       [](TerminalStrings& t, int&) {
+         t.eraseCharacters = [](int n) { return "<ech" + std::to_string(n) + ">"; };
+       }},
+      {"an erase of blanks of the terminal's own colours needs no back colour erase",
+       ColorScheme::kMonochrome,
+       [](ScreenImage& s) {
+         Put(s, 6, 1, "Sample Session and a long tail of text", 0x07), Put(s, 6, 60, "x", 0x07);
+       },
+       [](ScreenImage& s) { Put(s, 6, 15, std::string(24, ' '), 0x07); }, "<6;16H><ech23>",
+       [](TerminalStrings& t, int&) {
+         t.backColorErase = false;
+         t.eraseCharacters = [](int n) { return "<ech" + std::to_string(n) + ">"; };
+       }},
+      {"without back colour erase, blanks of a colour are written, ech or not", ColorScheme::kSixteenColors,
+       [](ScreenImage& s) {
+         Put(s, 6, 1, "Sample Session and a long tail of text", 0x1E), Put(s, 6, 60, "x", 0x17);
+       },
+       [](ScreenImage& s) { Put(s, 6, 15, std::string(24, ' '), 0x1E); }, "<6;16H>" + std::string(23, ' '),
+       [](TerminalStrings& t, int&) {
+         t.backColorErase = false;
+         t.eraseCharacters = [](int n) { return "<ech" + std::to_string(n) + ">"; };
+       }},
       {"an unchanged screen sends nothing", ColorScheme::kSixteenColors,
        [](ScreenImage& s) { Put(s, 1, 1, "\xC4\xC4", 0x17), s.cursorShape = kLineCursorShape; }, none, ""},
   };

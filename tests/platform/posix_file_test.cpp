@@ -73,6 +73,7 @@ class FakeFileCalls : public FileCalls {
   std::optional<std::size_t> writeLimit;  // bytes taken before writeError
   int writeError = ENOSPC;
   int syncError = 0;
+  std::string synced;  // what was written when the last sync returned
   int closeError = 0;
   int renameError = 0;
   std::string written;
@@ -107,13 +108,18 @@ class FakeFileCalls : public FileCalls {
     written.append(data, taken);
     return static_cast<long>(taken);
   }
-  int Sync(int) override { return syncError != 0 ? -syncError : 0; }
+  int Sync(int) override {
+    if (syncError != 0) return -syncError;
+    synced = written;
+    return 0;
+  }
   int Close(int) override {
     ++closes;
     return closeError != 0 ? -closeError : 0;
   }
   int Rename(const char* from, const char* to) override {
     if (renameError != 0) return -renameError;
+    EXPECT_EQ(synced, written) << "renamed before every byte was on the disk";
     renamed.push_back(std::string(from) + " > " + to);
     return 0;
   }

@@ -48,27 +48,21 @@ TEST(WantColors, TheTerminalsColoursUnlessNoColorIsSet) {
   }
 }
 
-TEST(ChooseColorScheme, ByColoursAndPairs) {
+TEST(ChooseColorScheme, ByColours) {
   struct Case {
     bool want;
     int colors;
-    int pairs;
     ColorScheme expected;
   };
   const Case cases[] = {
-      {true, 256, 65536, ColorScheme::kSixteenColors},  // xterm-256color
-      {true, 16, 256, ColorScheme::kSixteenColors},     // xterm-16color
-      {true, 16, 128, ColorScheme::kSixteenColors},
-      {true, 16, 64, ColorScheme::kEightColors},  // too few pairs for sixteen
-      {true, 8, 64, ColorScheme::kEightColors},   // xterm, linux, screen
-      {true, 8, 63, ColorScheme::kMonochrome},
-      {true, 2, 0, ColorScheme::kMonochrome},
-      {false, 256, 65536, ColorScheme::kMonochrome},  // NO_COLOR
+      {true, 256, ColorScheme::kSixteenColors},                                        // xterm-256color
+      {true, 16, ColorScheme::kSixteenColors},                                         // xterm-16color
+      {true, 15, ColorScheme::kEightColors},    {true, 8, ColorScheme::kEightColors},  // xterm, linux, screen
+      {true, 7, ColorScheme::kMonochrome},      {true, 2, ColorScheme::kMonochrome},
+      {false, 256, ColorScheme::kMonochrome},  // NO_COLOR
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ChooseColorScheme(c.want, c.colors, c.pairs), c.expected)
-        << c.colors << " colours, " << c.pairs;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseColorScheme(c.want, c.colors), c.expected) << c.colors << " colours";
 }
 
 // ANSI numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
@@ -112,7 +106,7 @@ TEST(LookOfAttribute, EightColoursShowBrightAsBold) {
   const Case cases[] = {
       {0x07, 7, 0, false}, {0x0F, 7, 0, true},
       {0x1E, 3, 4, true},  {0x19, 4, 4, true},  // light blue on blue: bold blue
-      {0x08, 7, 0, false},                      // dark grey on black cannot have black on black's pair
+      {0x08, 7, 0, false},                      // dark grey on black: bold black would not show
   };
   for (const Case& c : cases) {
     const CellLook look = LookOfAttribute(c.attribute, ColorScheme::kEightColors);
@@ -140,27 +134,6 @@ TEST(LookOfAttribute, MonochromeShowsBrightAsBoldAndBackgroundsReversed) {
     EXPECT_EQ(look.reverse, c.reverse);
     EXPECT_EQ(look.blink, c.blink);
     EXPECT_EQ(look.blank, c.blank);
-    EXPECT_EQ(look.pair, 0);
-  }
-}
-
-// Every attribute gets a settable pair (never 0, within the scheme's count),
-// and one pair always means one pair of colours.
-TEST(LookOfAttribute, PairsAreSettableAndConsistent) {
-  struct Scheme {
-    ColorScheme scheme;
-    int pairs;
-  };
-  for (const Scheme& s : {Scheme{ColorScheme::kSixteenColors, 128}, Scheme{ColorScheme::kEightColors, 64}}) {
-    std::map<int, std::pair<int, int>> colorsOfPair;
-    for (int attribute = 0; attribute <= 0xFF; ++attribute) {
-      const CellLook look = LookOfAttribute(static_cast<std::uint8_t>(attribute), s.scheme);
-      SCOPED_TRACE(attribute);
-      EXPECT_GT(look.pair, 0);
-      EXPECT_LT(look.pair, s.pairs);
-      auto [entry, added] = colorsOfPair.try_emplace(look.pair, look.foreground, look.background);
-      EXPECT_EQ(entry->second, std::make_pair(look.foreground, look.background));
-    }
   }
 }
 

@@ -16,11 +16,15 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "base/error.hpp"
+#include "console/text/cp437.hpp"
+#include "platform/frame_encoder.hpp"
 #include "support/scoped_env.hpp"
+#include "support/terminal_model.hpp"
 
 namespace tolv {
 namespace {
@@ -155,6 +159,30 @@ TEST_F(TtyTerminalTest, ColoursFollowThePcPalette) {
   EXPECT_NE(output.find("\x1b[44m"), std::string::npos);
 }
 
+// Colours are set one at a time, never as pairs: a terminal of 16 colours
+// that reports few pairs still gets all 16.
+TEST_F(TtyTerminalTest, SixteenColoursWhateverThePairs) {
+  char directory[] = "/tmp/tolv-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string source = std::string(directory) + "/few-pairs.src";
+  FILE* file = fopen(source.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  fputs("tolv-few-pairs|sixteen colours and eight pairs,\n\tpairs#8, use=xterm-16color,\n", file);
+  fclose(file);
+  ASSERT_EQ(std::system(("tic -o " + std::string(directory) + " " + source).c_str()), 0);
+  {
+    testing::ScopedEnv terminfo("TERMINFO", directory);
+    testing::ScopedEnv term("TERM", "tolv-few-pairs");
+    Start();
+    terminal_->Present(ImageWithText("Y", 0x1E));  // yellow on blue
+    const std::string output = OutputUntil("Y");
+    EXPECT_NE(output.find("\x1b[93m"), std::string::npos) << ::testing::PrintToString(output);
+    EXPECT_EQ(output.find("\x1b[1m"), std::string::npos) << "bright shown as bold, as with eight colours";
+    terminal_.reset();
+  }
+  std::filesystem::remove_all(directory);
+}
+
 TEST_F(TtyTerminalTest, NoColorMeansMonochromeWithReversedFieldsBlanksIncluded) {
   testing::ScopedEnv noColor("NO_COLOR", "1");
   Start();
@@ -281,6 +309,39 @@ TEST_F(TtyTerminalTest, ALoneEscIsTheEscKeyAfterTheDelay) {
   Start();
   Type("\x1b");
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x01, 27, 0}));
+}
+
+// The Esc delay against numbers of its own: a lone Esc is the Esc key once
+// 100 ms have passed, and a key typed 10 ms after an Esc is still that key
+// with Alt.
+TEST_F(TtyTerminalTest, TheEscDelayIsLongerThanTenMillisecondsAndShorterThanAHundred) {
+  Start();
+  // The "a" is read with the Esc, so the delay runs from then.
+  Type("a\x1b");
+  ASSERT_EQ(terminal_->ReadKey(true), (KeyEvent{0x1E, 'a', 0}));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(terminal_->ReadKey(false), (KeyEvent{0x01, 27, 0})) << "a lone Esc still undecided after 100 ms";
+
+  // The second key's 10 ms are a sleep, so they can be longer on a busy
+  // machine; only a try that took at most 15 ms from the Esc to the
+  // decision tells anything, and it must be Alt+x.
+  int told = 0;
+  for (int attempt = 0; attempt < 20 && told < 3; ++attempt) {
+    const auto start = std::chrono::steady_clock::now();
+    Type("a\x1b");
+    ASSERT_EQ(terminal_->ReadKey(true), (KeyEvent{0x1E, 'a', 0}));
+    std::this_thread::sleep_for(10ms);
+    Type("x");
+    const std::optional<KeyEvent> key = terminal_->ReadKey(true);
+    const bool inTime = std::chrono::steady_clock::now() - start <= 15ms;
+    if (key == (KeyEvent{0x01, 27, 0})) {
+      ASSERT_EQ(terminal_->ReadKey(true), (KeyEvent{0x2D, 'x', 0}));
+    }
+    if (!inTime) continue;
+    ++told;
+    EXPECT_EQ(key, (KeyEvent{0x2D, 0, kModAlt})) << "x 10 ms after Esc";
+  }
+  EXPECT_GT(told, 0) << "no try was quick enough to tell";
 }
 
 // An overlong sequence, or an open string, cut short by a pause: the wait for
@@ -410,6 +471,106 @@ TEST_F(TtyTerminalTest, ASmallTerminalShowsTheNoticeAndHoldsTheKeys) {
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x2D, 'x', 0}));
   EXPECT_EQ(terminal_->ReadKey(true), (KeyEvent{0x15, 'y', 0}));
   EXPECT_NE(OutputUntil("NEWER").find("NEWER"), std::string::npos);
+}
+
+// Frames replayed through a terminal model, cell by cell, on terminals with
+// and without colours, back colour erase, erasing characters and repeating
+// the last one. The pattern puts every look next to every other (reverse,
+// bold, blink, colours, blanks of each background) and shifts between frames,
+// so each attribute goes on and off between neighbouring cells and in the
+// same cell across frames; then a plain frame, the pattern again, and a
+// redraw from scratch.
+TEST_F(TtyTerminalTest, EveryCellShowsWhatTheFrameHolds) {
+  struct TerminalCase {
+    const char* term;
+    const char* noColor;
+    ColorScheme scheme;
+    bool backColorErase;
+  };
+  const TerminalCase terminals[] = {
+      {"xterm-256color", nullptr, ColorScheme::kSixteenColors, true},  // rep, ech, bce
+      {"tmux-256color", nullptr, ColorScheme::kSixteenColors, false},  // none of them
+      {"linux", nullptr, ColorScheme::kEightColors, true},             // ech, no rep
+      {"xterm-256color", "1", ColorScheme::kMonochrome, true},
+      {"vt220", nullptr, ColorScheme::kMonochrome, false},  // no colours at all
+  };
+  constexpr std::uint8_t kLooks[] = {0x07, 0x70, 0x0F, 0x87, 0x1E, 0x8F, 0x17,
+                                     0x47, 0x00, 0x71, 0x4E, 0xF0, 0x08};
+  constexpr int kLookCount = sizeof kLooks;
+  const auto pattern = [&](int shift) {
+    ScreenImage image;
+    const std::string text = "Ab c\xC4\xC4 9";
+    for (int row = 3; row <= 9; ++row) {
+      const int run = row - 2;
+      for (int column = 1; column <= kScreenColumns; ++column)
+        image.At(row, column) = {static_cast<std::uint8_t>(text[(column + row) % text.size()]),
+                                 kLooks[(column / run + shift) % kLookCount]};
+    }
+    // A field with plain text after it, a rule, and rows ending in blanks.
+    for (int column = 26; column <= 70; ++column) image.At(11, column).attr = 0x70;
+    for (int column = 1; column <= 14; ++column) image.At(11, column + 25).ch = "Sample Session"[column - 1];
+    for (int column = 1; column <= 61; ++column) image.At(13, column) = {'E', 0x07};
+    for (int column = 62; column <= 65; ++column) image.At(13, column) = {'4', 0x0F};
+    for (int column = 2; column <= 79; ++column) image.At(15 + shift % 2, column) = {0xC4, 0x07};
+    for (int column = 1; column <= 30 + 10 * shift; ++column) image.At(20, column) = {'z', 0x1E};
+    for (int column = 31 + 10 * shift; column <= kScreenColumns; ++column) image.At(20, column).attr = 0x17;
+    image.At(25, 80) = {'#', 0x4E};
+    image.cursorRow = 13, image.cursorColumn = 62 + shift, image.cursorShape = kLineCursorShape;
+    return image;
+  };
+  ScreenImage plain;
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column)
+      plain.At(row, column).ch = 'a' + (row + column) % 26;
+
+  for (const TerminalCase& t : terminals) {
+    SCOPED_TRACE(std::string(t.term) + (t.noColor ? " NO_COLOR" : ""));
+    testing::ScopedEnv term("TERM", t.term);
+    testing::ScopedEnv noColor("NO_COLOR", t.noColor);
+    Start();
+    testing::TerminalModel model(kScreenRows, kScreenColumns, t.backColorErase);
+    const ScreenImage frames[] = {pattern(0), pattern(1), pattern(2), plain, pattern(1), pattern(3)};
+    for (std::size_t index = 0; index <= std::size(frames); ++index) {
+      SCOPED_TRACE("frame " + std::to_string(index));
+      const ScreenImage& image = frames[std::min(index, std::size(frames) - 1)];
+      if (index < std::size(frames)) {
+        terminal_->Present(image);
+      } else {
+        raise(SIGWINCH);  // the last frame drawn anew from a cleared terminal
+        EXPECT_EQ(terminal_->ReadKey(false), std::nullopt);
+      }
+      model.Feed(OutputSoFar());
+      const Frame want = FrameOfImage(image, t.scheme);
+      int wrong = 0;
+      for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+          const ShownCell& cell = want.cells[row * kScreenColumns + column];
+          const testing::ModelCell& shown = model.At(row, column);
+          const bool plainBlank = cell.glyph == ' ' && !cell.pen.reverse;
+          const testing::ModelPen pen{cell.pen.foreground, cell.pen.background, cell.pen.bold, cell.pen.blink,
+                                      cell.pen.reverse};
+          const bool same =
+              shown.glyph == Cp437ToUtf8(std::string(1, static_cast<char>(cell.glyph))) &&
+              (plainBlank ? !shown.pen.reverse && shown.pen.background == pen.background : shown.pen == pen);
+          if (!same && ++wrong <= 3)
+            ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << ": shows '" << shown.glyph
+                          << "' fg " << shown.pen.foreground << " bg " << shown.pen.background << " bold "
+                          << shown.pen.bold << " blink " << shown.pen.blink << " reverse "
+                          << shown.pen.reverse << ", the frame has code " << int(cell.glyph) << " fg "
+                          << int(pen.foreground) << " bg " << int(pen.background) << " bold " << pen.bold
+                          << " blink " << pen.blink << " reverse " << pen.reverse;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      if (image.cursorShape == kLineCursorShape) {
+        EXPECT_TRUE(model.CursorVisible());
+        EXPECT_EQ(model.CursorRow(), image.cursorRow - 1);
+        EXPECT_EQ(model.CursorColumn(), image.cursorColumn - 1);
+      }
+    }
+    terminal_.reset();
+    OutputSoFar();
+  }
 }
 
 TEST_F(TtyTerminalTest, TheBellRings) {

@@ -36,9 +36,11 @@ struct GoldenCase {
   const char* golden;
 };
 
-// The sample session, and negative, fractional and oversized figures.
+// The sample session, negative, fractional and oversized figures, and whole
+// parts of every length up to the mask's seven digits.
 const GoldenCase kGoldenCases[] = {{SampleSession, "report_sample.prn"},
-                                   {ExtremeSession, "report_extremes.prn"}};
+                                   {ExtremeSession, "report_extremes.prn"},
+                                   {DigitsSession, "report_digits.prn"}};
 
 TEST_F(WriteSessionReportTest, ReportsToTheFileMatchTheirGoldenFiles) {
   for (const GoldenCase& c : kGoldenCases) {
@@ -48,7 +50,8 @@ TEST_F(WriteSessionReportTest, ReportsToTheFileMatchTheirGoldenFiles) {
 }
 
 TEST_F(WriteSessionReportTest, EveryReportKeepsItsColumns) {
-  for (const AccountFigures& figures : {SampleSession(), ExtremeSession(), NoCapitalSession()}) {
+  for (const AccountFigures& figures :
+       {SampleSession(), ExtremeSession(), NoCapitalSession(), DigitsSession()}) {
     SCOPED_TRACE(figures.title);
     const std::vector<std::string> lines = ReportLines(Report(figures, 3));
     ASSERT_EQ(lines.size(), 25u);

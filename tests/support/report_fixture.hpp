@@ -45,6 +45,21 @@ inline AccountFigures ExtremeSession() {
   return figures;
 }
 
+// Whole parts of 7, 3, 4, 1 and 6 digits: thousands separators at every
+// place a figure can have them, and none before the first digit.
+inline AccountFigures DigitsSession() {
+  AccountFigures figures;
+  figures.title = "Digits";
+  figures.initialBalance = Money(1234567'0000);
+  figures.purchases = Money(100'0000);
+  figures.redemptions = Money(1234'0000);
+  figures.distributions = Money(5'0000);
+  figures.currentValue = Money(100000'0000);
+  figures.monthsHeld = 12;
+  ComputeRateOfReturn(figures);
+  return figures;
+}
+
 // Bought and sold the same amount from nothing: no average capital, so neither
 // result exists.
 inline AccountFigures NoCapitalSession() {

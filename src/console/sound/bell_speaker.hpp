@@ -22,6 +22,7 @@ class BellSpeaker : public Speaker {
   // The outermost bracket rings once for everything inside it.
   void BeginSound() override;
   void EndSound() override;
+  bool PlaysWaveforms() override { return false; }
 
  private:
   void RingOutsideSound();

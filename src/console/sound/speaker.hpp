@@ -44,6 +44,11 @@ class Speaker {
   // play waveforms cares.
   virtual void BeginSound() {}
   virtual void EndSound() {}
+
+  // False for a speaker that shows a sound only as a whole and has nothing
+  // to play between its commands: a sound's pauses are then kept as one wait
+  // at its end.
+  virtual bool PlaysWaveforms() { return true; }
 };
 
 // The pitch heard for `divisor`, in Hz.

@@ -123,9 +123,29 @@ SoundTime Tones::NextMoment() {
 
 void Tones::PauseUntil(SoundTime end) {
   speaker_.Await(end);
-  clock_.SleepUntil(end);
   pauseEnd_ = end;
+  // Nothing plays between the commands: the time is only counted, and
+  // waited for once when the sound ends.
+  if (pausesHeld_) {
+    wokeAt_ = std::max(wokeAt_, end);
+    return;
+  }
+  clock_.SleepUntil(end);
   wokeAt_ = std::max(clock_.Now(), end);
+}
+
+void Tones::BeginSound() {
+  speaker_.BeginSound();
+  if (soundDepth_++ == 0) pausesHeld_ = !speaker_.PlaysWaveforms();
+}
+
+void Tones::EndSound() {
+  speaker_.EndSound();
+  if (soundDepth_ > 0 && --soundDepth_ == 0 && pausesHeld_) {
+    pausesHeld_ = false;
+    clock_.SleepUntil(pauseEnd_);
+    wokeAt_ = std::max(clock_.Now(), pauseEnd_);
+  }
 }
 
 }  // namespace tolv

@@ -64,20 +64,23 @@ class Tones {
   SoundTime ToneEnd() const { return toneEnd_; }
 
   // Marks the commands issued during its life as one sound heard as a whole.
+  // On a speaker that plays no waveforms, its pauses are one wait at its end.
   class Sound {
    public:
-    explicit Sound(Tones& tones) : speaker_(tones.speaker_) { speaker_.BeginSound(); }
-    ~Sound() { speaker_.EndSound(); }
+    explicit Sound(Tones& tones) : tones_(tones) { tones_.BeginSound(); }
+    ~Sound() { tones_.EndSound(); }
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
    private:
-    Speaker& speaker_;
+    Tones& tones_;
   };
 
  private:
   SoundTime NextMoment();
   void PauseUntil(SoundTime end);
+  void BeginSound();
+  void EndSound();
 
   Speaker& speaker_;
   SoundClock& clock_;
@@ -86,6 +89,8 @@ class Tones {
   SoundTime wokeAt_{0};      // and when the caller woke from it
   SoundTime toneEnd_{0};     // end of the last background tone
   bool gateOn_ = false;
+  int soundDepth_ = 0;
+  bool pausesHeld_ = false;  // inside a sound on a speaker without waveforms
 };
 
 }  // namespace tolv
