@@ -65,6 +65,9 @@ TEST(EndingSignals, TheTerminalsStopsGiveItBackAndTheScreenReturnsOnContinue) {
     ASSERT_TRUE(tolv.WaitForOutput(kTitlePrompt));
     tolv.Signal(signal);
     EXPECT_TRUE(WaitForModes(tolv, true)) << "signal " << signal << ": the terminal is given back";
+    // The terminal is given back before the stop takes effect: a continue
+    // sent in between would be spent, and the stop would then hold.
+    ASSERT_TRUE(tolv.WaitForStop(kPromptly)) << "signal " << signal << ": stopped";
     const std::size_t before = tolv.OutputSize();
     tolv.Signal(SIGCONT);
     EXPECT_TRUE(WaitForModes(tolv, false)) << "signal " << signal << ": raw again once continued";

@@ -115,6 +115,16 @@ std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds timeout) {
   }
 }
 
+bool PtySession::WaitForStop(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 void PtySession::StopOutput() { tcflow(slave_, TCOOFF); }
 
 void PtySession::ResumeOutput() { tcflow(slave_, TCOON); }

@@ -45,6 +45,9 @@ class PtySession {
   void Signal(int signal);
   // The wait status (as waitpid gives it) once the program has ended.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits until the program has stopped (a stop signal took effect); false
+  // when it has not in time.
+  bool WaitForStop(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // Suspends and resumes the terminal's output: the program's writes block.
   void StopOutput();
