@@ -322,14 +322,21 @@ struct RandomSession {
 
 RandomSession MakeSession(std::mt19937& random) {
   auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  // Whole digits with a comma between groups of three, as the report writes them.
+  auto grouped = [](std::string digits) {
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+  };
   auto money = [&]() -> std::string {
-    switch (pick(0, 5)) {
+    switch (pick(0, 6)) {
       case 0:
         return "";
       case 1:
         return "0";
       case 2:
         return std::to_string(pick(-5000, 5000));
+      case 3:
+        return grouped(std::to_string(pick(0, 2'000'000))) + "." + std::to_string(pick(0, 99));
       default: {
         std::string text = std::to_string(pick(0, 2'000'000)) + "." + std::to_string(pick(0, 9999));
         return pick(0, 4) == 0 ? "-" + text : text;
