@@ -101,7 +101,7 @@ case "${1:-run}" in
     cmake -S . -B build -G Ninja >/dev/null
     cmake --build build --target tolv tolv_package_docs
     (cd build && cpack -G DEB)
-    deb=build/tolv_$(build/src/tolv --version | cut -d' ' -f2)_$(dpkg --print-architecture).deb
+    deb=build/tolv_$(build/src/tolv --version | sed -n '1s/^tolv //p')_$(dpkg --print-architecture).deb
     dpkg-deb -I "$deb"
     echo "Built $deb"
     ;;

@@ -70,9 +70,11 @@ if(TOLV_TESTS)
   add_test(NAME manual.lint COMMAND sh ${TOLV_INSTALL_TESTS}/manual_lint.sh ${PROJECT_SOURCE_DIR}/doc/tolv.1)
   add_test(NAME manual.help_is_synopsis
     COMMAND sh ${TOLV_INSTALL_TESTS}/help_synopsis.sh $<TARGET_FILE:tolv> ${PROJECT_SOURCE_DIR}/doc/tolv.1)
+  add_test(NAME manual.command_line
+    COMMAND sh ${TOLV_INSTALL_TESTS}/command_line.sh $<TARGET_FILE:tolv> ${PROJECT_VERSION})
   add_test(NAME package.debian
     COMMAND sh ${TOLV_INSTALL_TESTS}/debian_package.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
   set_tests_properties(install.tree PROPERTIES LABELS install RESOURCE_LOCK tolv_install)
-  set_tests_properties(manual.lint manual.help_is_synopsis PROPERTIES LABELS manual)
+  set_tests_properties(manual.lint manual.help_is_synopsis manual.command_line PROPERTIES LABELS manual)
   set_tests_properties(package.debian PROPERTIES LABELS package RESOURCE_LOCK tolv_install)
 endif()

@@ -75,5 +75,5 @@ if ! echo "$needed" | grep -q '^libcups\.'; then
 fi
 
 # Run from the unpacked root, with the system's libraries.
-[ "$("$binary" --version)" = "tolv $version" ] || fail "unpacked tolv --version: $("$binary" --version)"
+[ "$("$binary" --version | sed -n 1p)" = "tolv $version" ] || fail "unpacked tolv --version: $("$binary" --version)"
 echo "debian package: ok"

@@ -28,7 +28,7 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" || { cat "$s
 expect_files "$prefix" bin/tolv share/man/man1/tolv.1
 [ -x "$prefix/bin/tolv" ] || fail "bin/tolv is not executable"
 cmp "$prefix/share/man/man1/tolv.1" "$source/doc/tolv.1" || fail "the installed page differs from doc/tolv.1"
-[ "$("$prefix/bin/tolv" --version)" = "tolv $version" ] || fail "installed tolv --version: $("$prefix/bin/tolv" --version)"
+[ "$("$prefix/bin/tolv" --version | sed -n 1p)" = "tolv $version" ] || fail "installed tolv --version: $("$prefix/bin/tolv" --version)"
 # The manual is found under the prefix as man finds it.
 found=$(man --manpath="$prefix/share/man" -w tolv) || fail "man -w tolv finds nothing under the prefix"
 [ "$found" = "$prefix/share/man/man1/tolv.1" ] || fail "man -w tolv gives $found"
