@@ -54,10 +54,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends come from the libraries the program is linked with. The print
-# system's library is loaded only when printing, so it is recommended rather
-# than required.
+# system's library is loaded only when printing, and the sound library on the
+# first sound (without it the terminal bell rings), so both are recommended
+# rather than required.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libcups2)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, libcups2")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

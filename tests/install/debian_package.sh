@@ -24,7 +24,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Maintainer | grep -qE '^[^<]+ <[^>@]+@[^>]+>$' || fail "Maintainer: $(field Maintainer)"
 [ "$(field Description | sed -n 1p)" != "" ] || fail "no short description"
 [ "$(field Description | wc -l)" -gt 1 ] || fail "no long description"
-[ "$(field Recommends)" = libcups2 ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "libasound2, libcups2" ] || fail "Recommends: $(field Recommends)"
 
 # Exactly these files, owned by root, with the usual modes.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | LC_ALL=C sort >"$scratch/contents"
@@ -53,8 +53,8 @@ logged=$(dpkg-parsechangelog -l "$source/doc/changelog" -S Version)
 [ "$logged" = "$version" ] || fail "doc/changelog begins with version $logged, the project is $version"
 
 # The program is stripped, and every library it needs comes from a package
-# that Depends names; the print system's library, loaded only when printing,
-# is required only while the program is linked with it.
+# that Depends names; the print system's and the sound library, loaded on
+# first use, are recommended and not required.
 binary=$root/usr/bin/tolv
 ! readelf -S "$binary" | grep -q '\.debug_' || fail "usr/bin/tolv is not stripped"
 depends=$(field Depends | tr ',' '\n' | sed -e 's/(.*)//' -e 's/[[:space:]]//g')
@@ -70,9 +70,9 @@ for soname in $needed; do
   package=$(echo "$owner" | sed -n '1s/:.*//p')
   echo "$depends" | grep -qx "$package" || fail "$soname comes from $package, which Depends does not name"
 done
-if ! echo "$needed" | grep -q '^libcups\.'; then
-  ! echo "$depends" | grep -qx libcups2 || fail "libcups2 is in Depends although tolv does not link it"
-fi
+for package in libcups2 libasound2; do
+  ! echo "$depends" | grep -qx "$package" || fail "$package is in Depends: tolv loads it on first use"
+done
 
 # Run from the unpacked root, with the system's libraries.
 [ "$("$binary" --version | sed -n 1p)" = "tolv $version" ] || fail "unpacked tolv --version: $("$binary" --version)"
