@@ -7,6 +7,14 @@
 include(GNUInstallDirs)
 
 install(TARGETS tolv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+# A stripped program (cmake --install --strip, and the package) also loses
+# the compilers' notes in .comment, which nothing reads at run time.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tolv\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/tolv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
 
 # The package carries the page and its changelog compressed as Debian wants
@@ -26,6 +34,34 @@ endforeach()
 add_custom_target(tolv_package_docs ALL DEPENDS ${TOLV_MANUAL_GZ} ${TOLV_CHANGELOG_GZ})
 install(FILES ${TOLV_MANUAL_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${TOLV_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+
+# The licence in the machine-readable form Debian reads: LICENSE's
+# copyright line and terms, each line of the terms indented by a blank and an
+# empty one written as " .". MIT's terms are what Debian calls Expat.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE TOLV_LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${TOLV_LICENSE}")
+set(TOLV_COPYRIGHT_HOLDERS "${CMAKE_MATCH_1}")
+string(FIND "${TOLV_LICENSE}" "Permission is hereby granted" terms_start)
+if(NOT TOLV_COPYRIGHT_HOLDERS OR terms_start EQUAL -1)
+  message(FATAL_ERROR "LICENSE: no copyright line or no MIT terms")
+endif()
+string(SUBSTRING "${TOLV_LICENSE}" ${terms_start} -1 terms)
+string(STRIP "${terms}" terms)
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " terms "${terms}")
+set(TOLV_COPYRIGHT_FILE ${PROJECT_BINARY_DIR}/doc/copyright)
+file(WRITE ${TOLV_COPYRIGHT_FILE}
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: tolv\n"
+  "\n"
+  "Files: *\n"
+  "Copyright: ${TOLV_COPYRIGHT_HOLDERS}\n"
+  "License: Expat\n"
+  "\n"
+  "License: Expat\n"
+  " ${terms}\n")
+install(FILES ${TOLV_COPYRIGHT_FILE} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR "")
