@@ -59,7 +59,8 @@ class AlsaSpeaker::Device {
     // Start as soon as one period is there, not when the buffer is full.
     snd_pcm_sw_params_t* software = nullptr;
     if (alsa.snd_pcm_sw_params_malloc(&software) < 0) return nullptr;
-    std::unique_ptr<snd_pcm_sw_params_t, decltype(alsa.snd_pcm_sw_params_free)> owned(
+    // Freed however the set-up ends.
+    std::unique_ptr<snd_pcm_sw_params_t, decltype(alsa.snd_pcm_sw_params_free)> freed(
         software, alsa.snd_pcm_sw_params_free);
     if (alsa.snd_pcm_sw_params_current(pcm, software) < 0 ||
         alsa.snd_pcm_sw_params_set_start_threshold(pcm, software, device->period_) < 0 ||

@@ -27,7 +27,8 @@ class AlsaSpeaker : public Speaker {
   // never reach the screen. The sound library is the system's, loaded now if
   // it is not yet.
   static std::unique_ptr<AlsaSpeaker> Open(const char* pcmName = "default");
-  // The same through `alsa`; null when that is null (no sound library).
+  // The same through `alsa`, which outlives the speaker; null when that is
+  // null (no sound library).
   static std::unique_ptr<AlsaSpeaker> Open(const AlsaLibrary* alsa, const char* pcmName = "default");
   // Renders what is already due, then closes the device.
   ~AlsaSpeaker() override;
