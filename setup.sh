@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for tolv (installing the Debian packages that are
 # missing), builds it, and runs it or its tests.
-#   ./setup.sh run [args]   build and start the program
-#   ./setup.sh test         build and run every test (unit, screen, platform, end-to-end)
+#   ./setup.sh run [args]   build the program (only) and start it
+#   ./setup.sh test         build everything and run every test (unit, screen, platform, end-to-end)
 #   ./setup.sh sanitize     unit, screen and platform tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./setup.sh tsan         the tests that start the sound thread, under ThreadSanitizer
 #   ./setup.sh fuzz [secs]  bounded libFuzzer runs of the reply parser, masks and key decoder
 #   ./setup.sh format       check that the sources follow .clang-format
 #   ./setup.sh install-check  install into a scratch DESTDIR, lint the manual page, test the package
 #   ./setup.sh package      build the Debian package build/tolv_VERSION_ARCH.deb (cpack -G DEB)
+#   ./setup.sh lintian      build the package and check it with lintian --pedantic (no error, no warning)
 #   ./setup.sh bench [runs] measure tolv against dialog and whiptail (bench/README.md)
 #   ./setup.sh layers       check that includes run down the layers (tools/check_layers.sh)
 # TOLV_WERROR=ON in the environment turns warnings into errors (CI sets it).
@@ -17,7 +18,7 @@ cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libasound2-dev libcups2-dev)
 TEST_PACKAGES=(tmux ncurses-term clang libclang-rt-14-dev cups-daemon cups-client groff-base mandoc man-db dpkg-dev file)
-PACKAGE_PACKAGES=(dpkg-dev file)
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # The printer tests' driver queue: the filters that render text into PDF, and pdfinfo to count its pages.
 TEST_PACKAGES+=(cups-filters poppler-utils)
 # The printer tests' misbehaving server, a proxy in front of the private one.
@@ -43,10 +44,18 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" ${TOLV_BUILD_TARGET:+--target "$TOLV_BUILD_TARGET"}
 }
 
+# The package from the build folder; its path in $deb.
+build_package() {
+  cmake -S . -B build -G Ninja >/dev/null
+  cmake --build build --target tolv tolv_package_docs
+  (cd build && cpack -G DEB)
+  deb=build/tolv_$(build/src/tolv --version | sed -n '1s/^tolv //p')_$(dpkg --print-architecture).deb
+}
+
 case "${1:-run}" in
   run)
     install_missing "${BUILD_PACKAGES[@]}"
-    build build
+    TOLV_BUILD_TARGET=tolv build build
     shift || true
     exec build/src/tolv "$@"
     ;;
@@ -100,12 +109,14 @@ case "${1:-run}" in
     ;;
   package)
     install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-    cmake -S . -B build -G Ninja >/dev/null
-    cmake --build build --target tolv tolv_package_docs
-    (cd build && cpack -G DEB)
-    deb=build/tolv_$(build/src/tolv --version | cut -d' ' -f2)_$(dpkg --print-architecture).deb
+    build_package
     dpkg-deb -I "$deb"
     echo "Built $deb"
+    ;;
+  lintian)
+    install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    build_package
+    sh tests/install/lintian.sh "$deb" README.md
     ;;
   bench)
     install_missing "${BUILD_PACKAGES[@]}" dialog whiptail python3 cups-daemon cups-client
@@ -121,7 +132,7 @@ case "${1:-run}" in
     tools/check_layers.sh
     ;;
   *)
-    sed -n '2,15p' "$0"
+    sed -n '2,16p' "$0"
     exit 2
     ;;
 esac

@@ -12,6 +12,7 @@
 
 #include "app/TOLV.hpp"
 #include "app/batch.hpp"
+#include "app/command_line.hpp"
 #include "platform/speaker_choice.hpp"
 #include "platform/steady_sound_clock.hpp"
 #include "platform/system_channel_devices.hpp"
@@ -23,35 +24,37 @@
 namespace {
 
 // The usage lines are the manual page's SYNOPSIS; a test keeps the two alike.
-constexpr const char* kUsage =
-    "Usage: tolv [/B]\n"
+constexpr const char* kSynopsis =
+    "Usage: tolv [--mono] [/B]\n"
     "       tolv --batch [--format=text|raw|json]\n"
-    "       tolv --help\n"
-    "       tolv --version\n"
+    "       tolv -h | --help\n"
+    "       tolv --version\n";
+
+constexpr const char* kHelp =
     "\n"
     "Computes the rate of return of an investment-fund account in a full-screen\n"
     "session on an 80 x 25 terminal. /B (in either case, anywhere on the command\n"
-    "line) shows the screens in monochrome; so does a terminal without colours or\n"
-    "a non-empty NO_COLOR.\n"
+    "line) or --mono shows the screens in monochrome; so does a terminal without\n"
+    "colours or a non-empty NO_COLOR.\n"
     "\n"
-    "  --batch    read the replies from standard input, one a line (the title,\n"
-    "             then the six figures; an empty line takes the default, E ends),\n"
-    "             and write each pass's report to standard output, with\n"
-    "             --format=text (the default), raw (the report file's bytes) or\n"
-    "             json (one line of figures per pass)\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  --mono         show the screens in monochrome, as /B does\n"
+    "  --batch        read the replies from standard input, one a line (the\n"
+    "                 title, then the six figures; an empty line takes the\n"
+    "                 default, E ends), and write each pass's report to\n"
+    "                 standard output, with --format=text (the default), raw\n"
+    "                 (the report file's bytes) or json (one line of figures\n"
+    "                 per pass)\n"
+    "  -h, --help     show this text and exit\n"
+    "  --version      show the version and licence and exit\n"
     "\n"
     "The keys of each screen, the figures, printing and sound: man tolv\n";
 
-std::string JoinArguments(int argc, char** argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text += ' ';
-    text += argv[i];
-  }
-  return text;
-}
+constexpr const char* kVersion =
+    "tolv " TOLV_VERSION
+    "\n"
+    "Copyright (c) 2026 The tolv authors\n"
+    "Released under the MIT licence: free to use, copy, change and hand on, with\n"
+    "this notice and the licence; there is no warranty of any kind.\n";
 
 // Flushes standard output: a write that failed there (a full disk, a closed
 // output) is said on standard error, and the exit status is 1.
@@ -66,18 +69,26 @@ int FinishOutput() {
 
 int main(int argc, char** argv) {
   tolv::IgnoreWriteFailureSignals();
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return FinishOutput();
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("tolv %s\n", TOLV_VERSION);
-    return FinishOutput();
-  }
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  if (tolv::IsBatchCommand(arguments)) {
-    tolv::SystemClock clock;
-    return tolv::RunBatchCommand(arguments, clock, std::cin, std::cout, std::cerr);
+  const tolv::CommandLine command = tolv::ParseCommandLine(arguments);
+  switch (command.action) {
+    case tolv::CommandLine::Action::kHelp:
+      std::fputs(kSynopsis, stdout);
+      std::fputs(kHelp, stdout);
+      return FinishOutput();
+    case tolv::CommandLine::Action::kVersion:
+      std::fputs(kVersion, stdout);
+      return FinishOutput();
+    case tolv::CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "tolv: %s\n", command.complaint.c_str());
+      std::fputs(kSynopsis, stderr);
+      return 2;
+    case tolv::CommandLine::Action::kBatch: {
+      tolv::SystemClock clock;
+      return tolv::RunBatchCommand(arguments, clock, std::cin, std::cout, std::cerr);
+    }
+    case tolv::CommandLine::Action::kRun:
+      break;
   }
   int status = 255;
   try {
@@ -87,7 +98,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<tolv::Speaker> speaker = tolv::OpenSpeaker(terminal);
     tolv::SteadySoundClock soundClock;
     tolv::Tones tones(*speaker, soundClock);
-    tolv::Console console(terminal, clock, tones, devices, JoinArguments(argc, argv));
+    tolv::Console console(terminal, clock, tones, devices, command.SessionText());
     tolv::ProgramState state(console);
     status = tolv::RunProgram(state);
     // Only a terminal that hung up mid-session ends here with a channel still

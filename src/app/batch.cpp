@@ -347,12 +347,6 @@ class BatchRun {
 
 }  // namespace
 
-bool IsBatchCommand(const std::vector<std::string_view>& arguments) {
-  for (std::string_view argument : arguments)
-    if (argument == "--batch") return true;
-  return false;
-}
-
 int RunBatchCommand(const std::vector<std::string_view>& arguments, Clock& clock, std::istream& replies,
                     std::ostream& reports, std::ostream& errors) {
   constexpr std::string_view kFormatOption = "--format=";

@@ -20,10 +20,6 @@ enum class BatchFormat { kText, kRaw, kJson };
 // The usage line of the batch mode, without a line end.
 inline constexpr std::string_view kBatchUsage = "Usage: tolv --batch [--format=text|raw|json]";
 
-// True when the arguments (those after the program's name) ask for the batch
-// mode: one of them is "--batch".
-bool IsBatchCommand(const std::vector<std::string_view>& arguments);
-
 // Reads the arguments of a batch command and runs it: exit status 2 with the
 // usage on `errors` for an argument other than "--batch" and one
 // "--format=text|raw|json", otherwise RunBatch's status.

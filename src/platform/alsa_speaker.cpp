@@ -3,13 +3,12 @@
 // thread that writes the wave timeline as the steady clock makes it due.
 #include "platform/alsa_speaker.hpp"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <vector>
 
+#include "platform/alsa_library.hpp"
 #include "platform/steady_sound_clock.hpp"
 
 namespace tolv {
@@ -51,29 +50,32 @@ void Quiet(const char*, int, const char*, int, const char*, ...) {}
 
 class AlsaSpeaker::Device {
  public:
-  static std::unique_ptr<Device> Open(const char* name) {
-    snd_lib_error_set_handler(Quiet);
+  static std::unique_ptr<Device> Open(const AlsaLibrary& alsa, const char* name) {
+    alsa.snd_lib_error_set_handler(Quiet);
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, name, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+    if (alsa.snd_pcm_open(&pcm, name, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
     // Opened and kept without blocking: a busy or stuck device can hold up
     // neither the program nor the sound thread.
-    auto device = std::unique_ptr<Device>(new Device(pcm));
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
-                           kDeviceLatencyMicroseconds) < 0)
+    auto device = std::unique_ptr<Device>(new Device(alsa, pcm));
+    if (alsa.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+                                kDeviceLatencyMicroseconds) < 0)
       return nullptr;
     snd_pcm_uframes_t buffer = 0;
-    if (snd_pcm_get_params(pcm, &buffer, &device->period_) < 0 || device->period_ == 0) return nullptr;
+    if (alsa.snd_pcm_get_params(pcm, &buffer, &device->period_) < 0 || device->period_ == 0) return nullptr;
     // Start as soon as one period is there, not when the buffer is full.
     snd_pcm_sw_params_t* software = nullptr;
-    snd_pcm_sw_params_alloca(&software);
-    if (snd_pcm_sw_params_current(pcm, software) < 0 ||
-        snd_pcm_sw_params_set_start_threshold(pcm, software, device->period_) < 0 ||
-        snd_pcm_sw_params(pcm, software) < 0)
+    if (alsa.snd_pcm_sw_params_malloc(&software) < 0) return nullptr;
+    // Freed however the set-up ends.
+    std::unique_ptr<snd_pcm_sw_params_t, decltype(alsa.snd_pcm_sw_params_free)> freed(
+        software, alsa.snd_pcm_sw_params_free);
+    if (alsa.snd_pcm_sw_params_current(pcm, software) < 0 ||
+        alsa.snd_pcm_sw_params_set_start_threshold(pcm, software, device->period_) < 0 ||
+        alsa.snd_pcm_sw_params(pcm, software) < 0)
       return nullptr;
     return device;
   }
 
-  ~Device() { snd_pcm_close(pcm_); }
+  ~Device() { alsa_.snd_pcm_close(pcm_); }
 
   std::size_t Period() const { return period_; }
 
@@ -94,30 +96,30 @@ class AlsaSpeaker::Device {
   // silent tail, so it is dropped rather than waited for.
   void Restart() {
     if (broken_) return;
-    snd_pcm_drop(pcm_);
-    snd_pcm_prepare(pcm_);
+    alsa_.snd_pcm_drop(pcm_);
+    alsa_.snd_pcm_prepare(pcm_);
     needsCushion_ = true;
   }
 
  private:
-  explicit Device(snd_pcm_t* pcm) : pcm_(pcm) {}
+  Device(const AlsaLibrary& alsa, snd_pcm_t* pcm) : alsa_(alsa), pcm_(pcm) {}
 
   void WriteAll(const std::int16_t* samples, std::size_t count) {
     int failures = 0;
     int waits = 0;
     while (count > 0 && !broken_) {
-      snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples, count);
+      snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, samples, count);
       if (written == -EAGAIN) {
         // A device that stops taking samples loses them; the sound thread,
         // and with it the program's end, never hangs on it.
         if (++waits > kFullWaits) return;
-        snd_pcm_wait(pcm_, kFullWaitMilliseconds);
+        alsa_.snd_pcm_wait(pcm_, kFullWaitMilliseconds);
         continue;
       }
       if (written < 0) {
         // An underrun or a suspend is recovered; anything else, or a device
         // that keeps failing, ends the sound for this run.
-        if (++failures > kWriteRetries || snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0)
+        if (++failures > kWriteRetries || alsa_.snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0)
           broken_ = true;
         continue;
       }
@@ -126,6 +128,7 @@ class AlsaSpeaker::Device {
     }
   }
 
+  const AlsaLibrary& alsa_;
   snd_pcm_t* pcm_;
   snd_pcm_uframes_t period_ = 0;
   bool broken_ = false;
@@ -133,7 +136,12 @@ class AlsaSpeaker::Device {
 };
 
 std::unique_ptr<AlsaSpeaker> AlsaSpeaker::Open(const char* pcmName) {
-  std::unique_ptr<Device> device = Device::Open(pcmName);
+  return Open(SystemAlsaLibrary(), pcmName);
+}
+
+std::unique_ptr<AlsaSpeaker> AlsaSpeaker::Open(const AlsaLibrary* alsa, const char* pcmName) {
+  if (alsa == nullptr) return nullptr;
+  std::unique_ptr<Device> device = Device::Open(*alsa, pcmName);
   if (!device) return nullptr;
   try {
     return std::unique_ptr<AlsaSpeaker>(new AlsaSpeaker(std::move(device)));

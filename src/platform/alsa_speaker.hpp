@@ -19,12 +19,18 @@
 
 namespace tolv {
 
+struct AlsaLibrary;
+
 class AlsaSpeaker : public Speaker {
  public:
   // Opens `pcmName` without blocking and starts the synthesis; null when no
   // usable device answers. ALSA's own messages are silenced first, so they
-  // never reach the screen.
+  // never reach the screen. The sound library is the system's, loaded now if
+  // it is not yet.
   static std::unique_ptr<AlsaSpeaker> Open(const char* pcmName = "default");
+  // The same through `alsa`, which outlives the speaker; null when that is
+  // null (no sound library).
+  static std::unique_ptr<AlsaSpeaker> Open(const AlsaLibrary* alsa, const char* pcmName = "default");
   // Renders what is already due, then closes the device.
   ~AlsaSpeaker() override;
 

@@ -4,19 +4,9 @@
 
 #include <dlfcn.h>
 
+#include "platform/library_symbols.hpp"
+
 namespace tolv {
-
-namespace {
-
-// Fills `entry` from the function named `name`; false when it is missing.
-template <typename Function>
-bool Find(void* handle, const char* name, Function& entry) {
-  void* symbol = dlsym(handle, name);
-  entry = reinterpret_cast<Function>(symbol);
-  return symbol != nullptr;
-}
-
-}  // namespace
 
 std::optional<CupsLibrary> LoadCupsLibrary(const char* soname) {
   // Never closed again: the library keeps per-thread clean-up code.
@@ -24,7 +14,7 @@ std::optional<CupsLibrary> LoadCupsLibrary(const char* soname) {
   void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return std::nullopt;
   CupsLibrary cups{};
-#define TOLV_CUPS_FIND(name) Find(handle, #name, cups.name)
+#define TOLV_CUPS_FIND(name) FindLibraryFunction(handle, #name, cups.name)
   const bool complete =
       TOLV_CUPS_FIND(cupsSetServer) && TOLV_CUPS_FIND(cupsServer) && TOLV_CUPS_FIND(ippPort) &&
       TOLV_CUPS_FIND(cupsEncryption) && TOLV_CUPS_FIND(httpConnect2) && TOLV_CUPS_FIND(httpSetTimeout) &&

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "console/sound/bell_speaker.hpp"
+#include "platform/alsa_library.hpp"
 #include "platform/alsa_speaker.hpp"
 
 namespace tolv {
@@ -27,12 +28,14 @@ void FinishSound(std::unique_ptr<Speaker>& speaker) {
   speaker.reset();
 }
 
-std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal) {
-  return std::make_unique<SpeakerOnFirstSound>([&terminal]() -> std::unique_ptr<Speaker> {
+std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal) { return OpenSpeaker(terminal, SystemAlsaLibrary); }
+
+std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal, const AlsaLibrary* (*alsa)()) {
+  return std::make_unique<SpeakerOnFirstSound>([&terminal, alsa]() -> std::unique_ptr<Speaker> {
     const char* sshConnection = std::getenv("SSH_CONNECTION");
     const char* sshTty = std::getenv("SSH_TTY");
     if (ChooseSpeakerKind(sshConnection, sshTty, true) == SpeakerKind::kAudio) {
-      std::unique_ptr<AlsaSpeaker> audio = AlsaSpeaker::Open();
+      std::unique_ptr<AlsaSpeaker> audio = AlsaSpeaker::Open(alsa());
       if (ChooseSpeakerKind(sshConnection, sshTty, audio != nullptr) == SpeakerKind::kAudio) return audio;
     }
     return std::make_unique<BellSpeaker>(terminal);

@@ -68,4 +68,9 @@ void FinishSound(std::unique_ptr<Speaker>& speaker);
 // where it does not open. Never fails and never waits for a device.
 std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal);
 
+struct AlsaLibrary;
+// The same with the sound library `alsa` gives (null: none on this machine),
+// asked on the first sound and only where the sound card would be used.
+std::unique_ptr<Speaker> OpenSpeaker(Terminal& terminal, const AlsaLibrary* (*alsa)());
+
 }  // namespace tolv

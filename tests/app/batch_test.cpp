@@ -270,8 +270,6 @@ TEST(BatchFailures, UsageErrorsExitWithStatus2AndTheUsageLine) {
     EXPECT_EQ(run.err, "tolv: " + std::string(c.message) + "\n" + std::string(kBatchUsage) + "\n");
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_TRUE(IsBatchCommand({"--format=raw", "--batch"}));
-  EXPECT_FALSE(IsBatchCommand({"/B", "--batchx"}));
 }
 
 // Takes `room` bytes, then fails every write as a full disk would.

@@ -31,9 +31,11 @@ if ! cmp -s "$scratch/help.synopsis" "$scratch/page.synopsis"; then
 fi
 
 # Each option of the synopsis has a tagged paragraph under OPTIONS: in the
-# page's source, the line after a .TP there names it.
+# page's source, the line after a .TP there names it, alone or with its
+# other spellings (.BR \-h ", " \-\-help).
 awk '/^\.SH/ { inside = ($0 == ".SH OPTIONS"); next }
-     inside && tag { sub(/^\.[A-Z]+ /, ""); gsub(/\\-/, "-"); print; }
+     inside && tag { sub(/^\.[A-Z]+ /, ""); gsub(/\\-/, "-"); gsub(/"/, "");
+                     n = split($0, names, /[ ,]+/); for (i = 1; i <= n; i++) if (names[i] != "") print names[i]; }
      { tag = inside && $0 == ".TP" }' "$page" >"$scratch/page.tags"
 options=$(tr ' []' '\n\n\n' <"$scratch/page.synopsis" | grep -E '^(-|/)' | sort -u)
 [ -n "$options" ] || fail "the SYNOPSIS names no option"

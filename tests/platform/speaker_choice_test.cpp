@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console/sound/tones.hpp"
+#include "devices/SOUND.hpp"
 #include "platform/alsa_speaker.hpp"
 #include "support/recording_speaker.hpp"
 #include "support/scoped_env.hpp"
@@ -76,6 +77,37 @@ TEST(OpenSpeakerTest, NoDeviceMeansTheBellAndNothingOnStandardError) {
   std::ifstream printed(dir / "stderr.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>()), "");
   fs::remove_all(dir);
+}
+
+// A machine without the sound library: the library is asked for on the
+// first sound, once, and only where the sound card would be used; every
+// sound is the bell.
+int libraryRequests = 0;
+
+const AlsaLibrary* NoSoundLibrary() {
+  ++libraryRequests;
+  return nullptr;
+}
+
+TEST(OpenSpeakerTest, NoSoundLibraryMeansTheBell) {
+  for (const char* sshTtyValue : {static_cast<const char*>(nullptr), "/dev/pts/3"}) {
+    ScopedEnv ssh{"SSH_CONNECTION", nullptr};
+    ScopedEnv sshTty{"SSH_TTY", sshTtyValue};
+    ScriptedTerminal terminal;
+    libraryRequests = 0;
+    std::unique_ptr<Speaker> speaker = OpenSpeaker(terminal, NoSoundLibrary);
+    ManualSoundClock clock;
+    Tones tones{*speaker, clock};
+    tones.Stop();
+    EXPECT_EQ(libraryRequests, 0) << "asked for before the first sound";
+
+    tones.PlayTone(440, 1);
+    tones.EditorBeep();
+    PrinterAlarm(tones);
+    EXPECT_EQ(libraryRequests, sshTtyValue ? 0 : 1) << (sshTtyValue ? "over SSH" : "at the machine");
+    EXPECT_EQ(terminal.Bells(), 3);
+  }
+  EXPECT_EQ(AlsaSpeaker::Open(NoSoundLibrary()), nullptr);
 }
 
 TEST(SpeakerOnFirstSoundTest, MakesTheSpeakerOnceOnTheFirstSoundAndPassesEverythingOn) {
