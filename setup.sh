@@ -7,6 +7,7 @@
 #   ./setup.sh tsan         the tests that start the sound thread, under ThreadSanitizer
 #   ./setup.sh fuzz [secs]  bounded libFuzzer runs of the reply parser, masks and key decoder
 #   ./setup.sh format       check that the sources follow .clang-format
+#   ./setup.sh tidy         check the sources with clang-tidy (.clang-tidy: naming and bug-prone checks)
 #   ./setup.sh install-check  install into a scratch DESTDIR, lint the manual page, test the package
 #   ./setup.sh package      build the Debian package build/tolv_VERSION_ARCH.deb (cpack -G DEB)
 #   ./setup.sh lintian      build the package and check it with lintian --pedantic (no error, no warning)
@@ -101,6 +102,12 @@ case "${1:-run}" in
   format)
     install_missing clang-format
     git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
+    ;;
+  tidy)
+    install_missing "${BUILD_PACKAGES[@]}" clang-tidy
+    # Configuring is enough: clang-tidy reads the compile commands, not objects.
+    cmake -S . -B build-tidy -G Ninja -DTOLV_TESTS=OFF >/dev/null
+    git ls-files 'src/*.cpp' | xargs -P "$(nproc)" -n 6 clang-tidy -p build-tidy --quiet
     ;;
   install-check)
     install_missing "${BUILD_PACKAGES[@]}" groff-base mandoc man-db "${PACKAGE_PACKAGES[@]}"

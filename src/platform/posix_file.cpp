@@ -152,7 +152,7 @@ std::pair<int, std::string> CreateTemporary(FileCalls& calls, const std::string&
       fd = calls.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     } while (fd == -EINTR);
     // Only a leftover of an earlier run of the same process number is in the way.
-    if (fd >= 0 || fd != -EEXIST || attempt == 100) return {fd, std::move(name)};
+    if (fd != -EEXIST || attempt == 100) return {fd, std::move(name)};
   }
 }
 

@@ -19,7 +19,8 @@ void Unload() {
 
 const char* String(const char* name) {
   const char* value = tigetstr(name);
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+  // tigetstr answers (char*)-1 for a name that is not a string capability.
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;  // NOLINT(performance-no-int-to-ptr)
 }
 
 std::string Text(const char* name) {

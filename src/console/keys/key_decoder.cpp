@@ -45,10 +45,10 @@ constexpr std::array<UsKey, 128> BuildUsKeys() {
   std::array<UsKey, 128> keys{};
   for (const KeyboardRow& row : kUsRows) {
     for (std::size_t i = 0; i < row.plain.size(); ++i) {
-      keys[static_cast<std::size_t>(row.plain[i])] = {static_cast<std::uint8_t>(row.firstScan + i), false};
+      keys[static_cast<unsigned char>(row.plain[i])] = {static_cast<std::uint8_t>(row.firstScan + i), false};
     }
     for (std::size_t i = 0; i < row.shifted.size(); ++i) {
-      keys[static_cast<std::size_t>(row.shifted[i])] = {static_cast<std::uint8_t>(row.firstScan + i), true};
+      keys[static_cast<unsigned char>(row.shifted[i])] = {static_cast<std::uint8_t>(row.firstScan + i), true};
     }
   }
   return keys;
