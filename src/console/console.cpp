@@ -15,10 +15,7 @@ Console::Console(Terminal& terminal, Clock& clock, Tones& tones, ChannelDevices&
       channels_(devices),
       tones_(tones) {
   SyncVisibleCursor();
-  devices.SetWaitNotice([this](const std::string& text) { ShowWaitNotice(text); });
 }
-
-Console::~Console() { channels_.Devices().SetWaitNotice(nullptr); }
 
 void Console::SetTextWindow(int top, int bottom) {
   if (top < 1 || bottom > kScreenRows || top > bottom) Raise(kErrOutOfRange);

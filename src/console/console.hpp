@@ -30,7 +30,6 @@ class Console {
   Console(Terminal& terminal, Clock& clock, Tones& tones, ChannelDevices& devices,
           std::string commandLine = {});
 
-  ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 

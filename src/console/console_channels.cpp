@@ -8,7 +8,17 @@ namespace tolv {
 
 void Console::OpenChannel(std::string_view name, int channel) {
   Present();
-  channels_.Open(name, channel);
+  // The device takes the notice as it opens; the devices hold it no longer,
+  // so they never reach a console that has gone.
+  ChannelDevices& devices = channels_.Devices();
+  devices.SetWaitNotice([this](const std::string& text) { ShowWaitNotice(text); });
+  try {
+    channels_.Open(name, channel);
+  } catch (...) {
+    devices.SetWaitNotice(nullptr);
+    throw;
+  }
+  devices.SetWaitNotice(nullptr);
 }
 
 void Console::SetChannelWidth(int channel, int width) { channels_.SetWidth(channel, width); }
