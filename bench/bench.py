@@ -414,8 +414,9 @@ def session_by_key(argv, keys, launcher, with_floor):
     screen = floor.Screen(ROWS, COLUMNS)
     floor_bytes = 0
     try:
-        while not pty.output:
-            pty.read(1.0)
+        deadline = time.perf_counter() + 10
+        while not pty.output and time.perf_counter() < deadline:
+            pty.read(0.5)
         pty.settle()
         screen.feed(bytes(pty.output))
         before_keys = len(pty.output)
