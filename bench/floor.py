@@ -377,7 +377,29 @@ def encode(strings, before, after, final=False):
         encoding = finish(strings, encoding, state, after, final)
         if best is None or encoding.length < best.length:
             best = encoding
-    return best.bytes()
+    data = best.bytes()
+    check(before, after, data)
+    return data
+
+
+def check(before, after, data):
+    """Replays `data` on the terminal model from `before` (None: a screen of
+    other glyphs) and fails unless it shows `after`: a floor that shows
+    less than the program would be no floor."""
+    rows, columns = len(after["cells"]), len(after["cells"][0])
+    screen = Screen(rows, columns)
+    if before is None:
+        screen.cells = [[("?", DEFAULT_PEN)] * columns for _ in range(rows)]
+        screen.pen = (1, 2, True, False, False)
+    else:
+        screen.cells = [list(row) for row in before["cells"]]
+        screen.row, screen.column = before["cursor"]
+        screen.pen, screen.visible, screen.style = before["pen"], before["visible"], before["style"]
+    screen.feed(data.replace(b"\n", b"\r\n"))  # as the line discipline sends it
+    shown = screen.snapshot()
+    for key in ("cells", "visible", "style") + (("cursor",) if after["visible"] else ()):
+        if shown[key] != after[key]:
+            raise AssertionError("the floor encoding does not show the same screen (%s)" % key)
 
 
 def encode_cells(strings, front, after, start):
