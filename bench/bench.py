@@ -477,8 +477,9 @@ def alarm_cpu(tolv, cups_dir, paced_writer):
     subprocess.run([printer, "printer", cups_dir, "stopped"], check=True, stdout=subprocess.DEVNULL)
     env = {"CUPS_SERVER": os.path.join(cups_dir, "run", "cups.sock"), "HOME": cups_dir,
            "ALSA_CONFIG_PATH": config}
-    pty = Pty([tolv], env=env, cwd=workdir)
+    pty = None
     try:
+        pty = Pty([tolv], env=env, cwd=workdir)
         pty.settle(b"TITLE >")
         pty.type(b"\r" * 7)
         pty.settle(b"to continue")
@@ -488,12 +489,15 @@ def alarm_cpu(tolv, cups_dir, paced_writer):
         # thread waits, at no cost, for the next sound.
         time.sleep(ALARM_MS / 1000 + 0.5)
         cpu, switches = threads_but_first(pty.process.pid)
-    finally:
         pty.kill()
+        pty = None
+        result = subprocess.run([paced_writer, str(ALARM_MS)], env=dict(ENV, ALSA_CONFIG_PATH=config),
+                                capture_output=True, text=True, check=True)
+    finally:
+        if pty:
+            pty.kill()
         subprocess.run([printer, "printer", cups_dir, "ready"], stdout=subprocess.DEVNULL)
-    result = subprocess.run([paced_writer, str(ALARM_MS)], env=dict(ENV, ALSA_CONFIG_PATH=config),
-                            capture_output=True, text=True, check=True)
-    shutil.rmtree(workdir, ignore_errors=True)
+        shutil.rmtree(workdir, ignore_errors=True)
     paced_us, _, paced_switches = (int(field) for field in result.stdout.split())
     seconds = ALARM_MS / 1000
     return {"cpu": cpu / 1e6 / seconds, "wakes": switches / seconds}, \
