@@ -11,7 +11,8 @@
 #   ./setup.sh install-check  install into a scratch DESTDIR, lint the manual page, test the package
 #   ./setup.sh package      build the Debian package build/tolv_VERSION_ARCH.deb (cpack -G DEB)
 #   ./setup.sh lintian      build the package and check it with lintian --pedantic (no error, no warning)
-#   ./setup.sh bench [runs] measure tolv against dialog and whiptail (bench/README.md)
+#   ./setup.sh bench [runs] [both]  measure tolv against dialog, whiptail and the floor (bench/README.md);
+#                           both: also the build with the C++ runtime linked the other way
 #   ./setup.sh layers       check that includes run down the layers (tools/check_layers.sh)
 # TOLV_WERROR=ON in the environment turns warnings into errors (CI sets it).
 set -euo pipefail
@@ -133,7 +134,17 @@ case "${1:-run}" in
     trap 'tests/support/cups_private.sh stop "$cups" >/dev/null 2>&1 || true; rm -rf "$cups"' EXIT
     printing=(--cups-dir "$cups")
     tests/support/cups_private.sh start "$cups" >/dev/null || printing=()
-    python3 bench/bench.py build/src/tolv --runs "${2:-20}" "${printing[@]}"
+    compare=()
+    if [ "${3:-}" = both ]; then
+      # The same program with the C++ runtime linked the other way from build/'s.
+      static=$(sed -n 's/^TOLV_STATIC_RUNTIME:BOOL=//p' build/CMakeCache.txt)
+      other=ON label="C++ runtime linked in"
+      [ "$static" = OFF ] || other=OFF label="C++ runtime shared"
+      cmake -S . -B build-bench-runtime -G Ninja -DTOLV_STATIC_RUNTIME=$other >/dev/null
+      cmake --build build-bench-runtime --target tolv
+      compare=(--compare "$label=build-bench-runtime/src/tolv")
+    fi
+    python3 bench/bench.py build/src/tolv --runs "${2:-20}" "${printing[@]}" "${compare[@]}"
     ;;
   layers)
     tools/check_layers.sh

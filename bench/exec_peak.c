@@ -1,4 +1,5 @@
-/* Runs a program and writes its peak memory (ru_maxrss, kB) to a file.
+/* Runs a program and writes its peak memory (ru_maxrss, kB) and its processor
+   time (user and system, microseconds) to a file.
    Linked static and small, so the child's image before its exec is small
    too and the peak reported is the program's own, not that of the process
    that started it (a Python bench forking itself holds 16 MB).
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     if (errno != EINTR) return 2;
   FILE* out = fopen(argv[1], "w");
   if (out == NULL) return 2;
-  fprintf(out, "%ld\n", usage.ru_maxrss);
+  const long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec +
+                   usage.ru_stime.tv_usec;
+  fprintf(out, "%ld %ld\n", usage.ru_maxrss, cpu);
   fclose(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

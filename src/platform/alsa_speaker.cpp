@@ -206,13 +206,21 @@ void AlsaSpeaker::WaitUntilQuiet() {
   quiet_.wait(lock, [this] { return timeline_.Idle() || quit_; });
 }
 
+// Only a thread waiting for a sound is woken: while one plays, the thread
+// wakes by the clock and takes every command that has come in by then, and a
+// wake for each command (a sweep sends one every 2 ms) would only cost it a
+// switch to find nothing due yet. The timeline turns idle only on the sound
+// thread, under the lock, so a command to a timeline that was not idle finds
+// that thread rendering or in its timed wait, never waiting for work.
 template <typename Command>
 void AlsaSpeaker::Post(Command command) {
+  bool wasIdle = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    wasIdle = timeline_.Idle();
     command(timeline_);
   }
-  wake_.notify_all();
+  if (wasIdle) wake_.notify_all();
 }
 
 void AlsaSpeaker::Run() {
