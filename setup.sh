@@ -150,7 +150,7 @@ case "${1:-run}" in
     tools/check_layers.sh
     ;;
   *)
-    sed -n '2,16p' "$0"
+    sed -n '2,/^# TOLV_WERROR/p' "$0"
     exit 2
     ;;
 esac
