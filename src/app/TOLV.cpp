@@ -10,9 +10,9 @@
 #include "calc/rate_of_return.hpp"
 #include "console/write_formatted.hpp"
 #include "entry/EnterSession.hpp"
+#include "report/OutputFailure.hpp"
 #include "report/OutputMenu.hpp"
 #include "report/ReportChannel.hpp"
-#include "report/StatusMessage.hpp"
 #include "report/WriteSessionReport.hpp"
 
 namespace tolv {

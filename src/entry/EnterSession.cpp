@@ -13,10 +13,11 @@
 #include <utility>
 
 #include "base/currency.hpp"
-#include "report/ExitProgram.hpp"
-#include "report/StatusMessage.hpp"
 #include "screenlib/GETIN2.hpp"
 #include "screenlib/colours.hpp"
+#include "session/CheckExitReply.hpp"
+#include "session/ExitProgram.hpp"
+#include "session/StatusMessage.hpp"
 #include "session/figure_default.hpp"
 #include "session/figure_reply.hpp"
 
@@ -176,14 +177,6 @@ void EditTitle(ProgramState& state) {
 }
 
 }  // namespace
-
-void CheckExitReply(ProgramState& state) {
-  std::string upper = state.replyText;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (state.scanCode == scan::kEsc || state.scanCode == scan::kF10 || upper == "E") ExitProgram(state);
-  if (state.replyText.empty()) state.replyText = state.defaultText;
-}
 
 void EnterSession(ProgramState& state) {
   Console& console = state.console;

@@ -9,12 +9,12 @@
 
 #include "base/ascii.hpp"
 #include "devices/PRNTSTAT.hpp"
-#include "report/ClearStatusRow.hpp"
-#include "report/ExitProgram.hpp"
+#include "report/OutputFailure.hpp"
 #include "report/ReportChannel.hpp"
-#include "report/StatusMessage.hpp"
 #include "screenlib/GETSCANQ.hpp"
 #include "screenlib/colours.hpp"
+#include "session/ClearStatusRow.hpp"
+#include "session/ExitProgram.hpp"
 
 namespace tolv {
 

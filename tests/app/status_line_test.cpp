@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "report/ClearStatusRow.hpp"
-#include "report/ExitProgram.hpp"
+#include "session/ClearStatusRow.hpp"
+#include "session/ExitProgram.hpp"
 #include "session/program_state.hpp"
 #include "support/console_fixture.hpp"
 #include "support/fake_channel_devices.hpp"

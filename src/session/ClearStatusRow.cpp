@@ -1,6 +1,6 @@
 // ClearStatusRow: the window is widened to row 25 first so the
 // row can be written; the 80th blank leaves the cursor pending without scrolling.
-#include "report/ClearStatusRow.hpp"
+#include "session/ClearStatusRow.hpp"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 // ExitProgram: row 22 is blanked whole before "done" is
 // written: coming from the output menu it still holds the percent-profit line,
 // whose tail beside "done" would read as a garbled word.
-#include "report/ExitProgram.hpp"
+#include "session/ExitProgram.hpp"
 
-#include "report/ClearStatusRow.hpp"
 #include "screenlib/CLEARLNE.hpp"
 #include "screenlib/colours.hpp"
+#include "session/ClearStatusRow.hpp"
 
 namespace tolv {
 
