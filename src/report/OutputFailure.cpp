@@ -52,8 +52,8 @@ void ReportOutputFailure(ProgramState& state, const FatalError& error, bool toPr
   const std::string text = OutputFailureText(error, toPrinter);
   ShowStatusMessage(
       state, ShortenedInTheMiddle(text, kStatusMessageWidth - kPressAKey.size()) + std::string(kPressAKey));
-  state.console.EditorBeep();
-  state.console.WaitKeyText();
+  state.console.keys.EditorBeep();
+  state.console.keys.WaitKeyText();
 }
 
 }  // namespace tolv

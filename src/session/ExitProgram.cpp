@@ -11,15 +11,15 @@ namespace tolv {
 
 void ExitProgram(ProgramState& state) {
   Console& console = state.console;
-  console.CloseAllChannels();
+  state.channels.CloseAll();
   ClearStatusRow(state);
-  CLEARLNE(console, 23);
-  CLEARLNE(console, 22);
-  console.MoveCursor(22, 1);
-  WHITE(console, state.colorMode);
-  console.SkipColumns(9);
-  console.WriteText("done");
-  console.EndProgram();
+  CLEARLNE(console.screen, 23);
+  CLEARLNE(console.screen, 22);
+  console.screen.MoveCursor(22, 1);
+  WHITE(console.screen, state.colorMode);
+  console.screen.SkipColumns(9);
+  console.screen.WriteText("done");
+  console.EndProgram(state.channels);
 }
 
 }  // namespace tolv

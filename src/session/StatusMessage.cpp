@@ -28,14 +28,14 @@ std::string ShortenedInTheMiddle(std::string_view text, std::size_t width) {
 void ShowStatusMessage(ProgramState& state, std::string_view message) {
   const std::string text = " " + ShortenedInTheMiddle(message, kStatusMessageWidth) + " ";
   const std::uint8_t attribute = state.colorMode != 0 ? kColourMessageAttribute : kMonoMessageAttribute;
-  state.console.PutCells(text, 0, kStatusRow, 1, attribute);
+  state.console.screen.PutCells(text, 0, kStatusRow, 1, attribute);
   if (text.size() < kScreenColumns)
-    state.console.PutCells(std::string(kScreenColumns - text.size(), ' '), 0, kStatusRow,
-                           static_cast<int>(text.size()) + 1, kPlainAttribute);
+    state.console.screen.PutCells(std::string(kScreenColumns - text.size(), ' '), 0, kStatusRow,
+                                  static_cast<int>(text.size()) + 1, kPlainAttribute);
 }
 
 void ClearStatusMessage(ProgramState& state) {
-  state.console.PutCells(std::string(kScreenColumns, ' '), 0, kStatusRow, 1, kPlainAttribute);
+  state.console.screen.PutCells(std::string(kScreenColumns, ' '), 0, kStatusRow, 1, kPlainAttribute);
 }
 
 }  // namespace tolv

@@ -57,7 +57,8 @@ class ChannelDevices {
   // printing system is reachable.
   virtual PrinterState ProbePrinter() = 0;
 
-  // Where the devices say what keeps the program waiting; the console sets it.
+  // Where the devices say what keeps the program waiting; the channel table
+  // sets it.
   void SetWaitNotice(WaitNotice notice) { waitNotice_ = std::move(notice); }
   const WaitNotice& waitNotice() const { return waitNotice_; }
 

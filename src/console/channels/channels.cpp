@@ -36,7 +36,16 @@ int NormaliseTabColumn(int column, int width) {
   return column;
 }
 
+Channels::Channels(ChannelDevices& devices, Presenter& screen) : devices_(devices), screen_(screen) {
+  devices_.SetWaitNotice([this](const std::string& text) { screen_.PresentWaiting(text); });
+}
+
+Channels::~Channels() { devices_.SetWaitNotice(nullptr); }
+
 void Channels::Open(std::string_view name, int number) {
+  // Opening waits on a device (a print job is created): the screen is current
+  // first.
+  screen_.Present();
   CheckNumber(number);
   if (table_[number].device) Raise(kErrChannelOpen);
   if (name.empty()) Raise(kErrBadChannel);
@@ -57,6 +66,12 @@ void Channels::SetWidth(int number, int width) {
 }
 
 void Channels::Close(int number) {
+  // Closing an open channel waits on its device (a print job is handed over).
+  if (IsOpen(number)) screen_.Present();
+  CloseOne(number);
+}
+
+void Channels::CloseOne(int number) {
   CheckNumber(number);
   std::unique_ptr<ChannelDevice> device = std::exchange(table_[number], Channel{}).device;
   if (!device) return;
@@ -66,10 +81,11 @@ void Channels::Close(int number) {
 }
 
 void Channels::CloseAll() {
+  screen_.Present();
   std::exception_ptr first;
   for (int number = kLowest; number <= kHighest; ++number) {
     try {
-      Close(number);
+      CloseOne(number);
     } catch (...) {
       if (!first) first = std::current_exception();
     }
