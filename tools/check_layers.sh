@@ -4,7 +4,8 @@
 # else, so dependencies run downwards and no two folders include each other.
 # Also checks that only src/platform/ includes the curses, CUPS and ALSA
 # headers (in src/, tests/ and fuzz/). Prints every offending line and fails
-# when there is one.
+# when there is one. src/CMakeLists.txt builds one library per folder, linked
+# in the same order; keep the two lists alike.
 #   tools/check_layers.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
