@@ -18,9 +18,9 @@ base:
 calc: base
 console/text: base
 console/keys: console/text
-console/screen: console/keys
+console/sound: base
+console/screen: console/keys console/sound
 console/channels: base
-console/sound: console/screen
 console: calc console/screen console/channels console/sound
 screenlib: console
 devices: console

@@ -40,7 +40,7 @@ class NoTerminal : public Terminal {
  public:
   void Present(const ScreenImage&) override {}
   std::optional<KeyEvent> ReadKey(bool) override { return std::nullopt; }
-  void Bell() override {}
+  void Ring() override {}
   bool HasColors() const override { return false; }
 };
 

@@ -65,7 +65,7 @@ void Keyboard::EditorBeep() {
   tones_.EditorBeep();
 }
 
-void Keyboard::Beep() { terminal_.Bell(); }
+void Keyboard::Beep() { terminal_.Ring(); }
 
 // ---- private ----------------------------------------------------------
 
