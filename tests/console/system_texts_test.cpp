@@ -61,7 +61,8 @@ TEST_F(SystemTextsTest, FatalErrorReportWaitsForAFreshKeyAndEndsWith255) {
     status = exit.status;
   }
   EXPECT_EQ(status, 255);
-  EXPECT_FALSE(clock.sleeps.empty());
+  // One pause, long enough for the keys typed into it to be seen and dropped.
+  EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(300)});
   EXPECT_TRUE(terminal.ScriptDone());
   const std::string line = "Error 06 occurred in module CURRENCY at address 002A";
   EXPECT_EQ(Row(21, 1, static_cast<int>(line.size())), line);
