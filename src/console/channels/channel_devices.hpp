@@ -60,7 +60,7 @@ class ChannelDevices {
   // Where the devices say what keeps the program waiting; the channel table
   // sets it.
   void SetWaitNotice(WaitNotice notice) { waitNotice_ = std::move(notice); }
-  const WaitNotice& waitNotice() const { return waitNotice_; }
+  const WaitNotice& CurrentWaitNotice() const { return waitNotice_; }
 
  private:
   WaitNotice waitNotice_;
