@@ -98,14 +98,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<tolv::Speaker> speaker = tolv::OpenSpeaker(terminal);
     tolv::SteadySoundClock soundClock;
     tolv::Tones tones(*speaker, soundClock);
-    tolv::Console console(terminal, clock, tones, devices, command.SessionText());
-    tolv::ProgramState state(console);
+    tolv::Console console(terminal, clock, tones, command.SessionText());
+    // Only a terminal that hung up mid-session returns here with a channel
+    // still open; the state's channel table releases it unfinished when the
+    // state goes out of scope, so a cut report never replaces the report file.
+    tolv::ProgramState state(console, tones, devices);
     status = tolv::RunProgram(state);
-    // Only a terminal that hung up mid-session ends here with a channel still
-    // open; the console releases it unfinished, so a cut report never
-    // replaces the report file.
     tones.Stop();
-    console.Present();
+    console.screen.Present();
     // The terminal is given back before the sound device, which may hold up
     // its thread, is waited on, and that wait is bounded.
     terminal.Shutdown();

@@ -1,31 +1,34 @@
 #!/usr/bin/env bash
 # Checks the #include lines of src/ against the layers: each folder may include
-# itself and the folders listed after it below, nothing else, so dependencies
-# run downwards and no two folders include each other. Also checks that only
-# src/platform/ includes the curses, CUPS and ALSA headers (in src/, tests/ and
-# fuzz/). Prints every offending line and fails when there is one.
+# itself and the folders below it (those listed after it, and theirs), nothing
+# else, so dependencies run downwards and no two folders include each other.
+# Also checks that only src/platform/ includes the curses, CUPS and ALSA
+# headers (in src/, tests/ and fuzz/). Prints every offending line and fails
+# when there is one. src/CMakeLists.txt builds one library per folder, linked
+# in the same order; keep the two lists alike.
 #   tools/check_layers.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# folder: the folders it may include (besides itself). main.cpp, at the top of
-# src/, may include anything.
+# folder: the folders just below it, the ones it uses directly. A folder may
+# include itself, these and, through them, everything below them. main.cpp,
+# at the top of src/, may include anything.
 ALLOWED='
 base:
 calc: base
 console/text: base
-console/keys: base console/text
-console/screen: base console/text console/keys
+console/keys: console/text
+console/sound: base
+console/screen: console/keys console/sound
 console/channels: base
-console/sound: base console/text console/keys console/screen
-console: base calc console/text console/keys console/screen console/channels console/sound
-screenlib: base calc console console/text console/keys console/screen console/channels console/sound
-devices: base calc console console/text console/keys console/screen console/channels console/sound
-session: base calc console console/text console/keys console/screen console/channels console/sound
-report: base calc console console/text console/keys console/screen console/channels console/sound screenlib devices session
-entry: base calc console console/text console/keys console/screen console/channels console/sound screenlib devices session report
-app: base calc console console/text console/keys console/screen console/channels console/sound screenlib devices session report entry
-platform: base console/text console/keys console/screen console/channels console/sound
+console: calc console/screen console/channels console/sound
+screenlib: console
+devices: console
+session: screenlib
+report: session devices
+entry: session
+app: report entry
+platform: console/screen console/channels console/sound
 '
 
 status=0
@@ -44,6 +47,19 @@ layer_faults=$(
           for (j = 1; j <= m; j++) ok[folder, deps[j]] = 1
           ok[folder, folder] = 1
         }
+        # What a folder may use through the folders below it: grown until a
+        # round adds nothing.
+        do {
+          grown = 0
+          for (pair in ok) {
+            split(pair, ab, SUBSEP)
+            for (below in known)
+              if (((ab[2], below) in ok) && !((ab[1], below) in ok)) {
+                ok[ab[1], below] = 1
+                grown = 1
+              }
+          }
+        } while (grown)
         path = file
         sub(/^src\//, "", path)
         own = FolderOf(path)

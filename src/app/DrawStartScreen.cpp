@@ -17,9 +17,9 @@ constexpr const char* kVersionText = "Ver. 1.1";
 
 void DrawStartScreen(ProgramState& state) {
   Console& console = state.console;
-  console.SetTextWindow(1, 25);
-  WHITE(console, state.colorMode);
-  console.ClearWindow();
+  console.screen.SetTextWindow(1, 25);
+  WHITE(console.screen, state.colorMode);
+  console.screen.ClearWindow();
   ZOQHEAD3(console, kNoticeLine, kVersionText, state.colorMode);
 }
 

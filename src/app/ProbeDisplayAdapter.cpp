@@ -4,8 +4,8 @@
 
 namespace tolv {
 
-std::uint16_t ProbeDisplayAdapter(Console& console) {
-  return console.terminal().HasColors() ? kColourDisplayBit : 0;
+std::uint16_t ProbeDisplayAdapter(const ScreenWriter& screen) {
+  return screen.ShowsColours() ? kColourDisplayBit : 0;
 }
 
 }  // namespace tolv

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "console/console.hpp"
+#include "console/screen_writer.hpp"
 
 namespace tolv {
 
@@ -13,6 +13,6 @@ inline constexpr std::uint16_t kColourDisplayBit = 0x80;
 
 // The adapter flags: bit 7 set exactly when the terminal shows colours (a
 // terminal without colours, or NO_COLOR set, reports none); no other bit set.
-std::uint16_t ProbeDisplayAdapter(Console& console);
+std::uint16_t ProbeDisplayAdapter(const ScreenWriter& screen);
 
 }  // namespace tolv

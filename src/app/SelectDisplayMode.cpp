@@ -11,7 +11,7 @@
 namespace tolv {
 
 void SelectDisplayMode(ProgramState& state) {
-  const bool colourDisplay = (ProbeDisplayAdapter(state.console) & kColourDisplayBit) != 0;
+  const bool colourDisplay = (ProbeDisplayAdapter(state.console.screen) & kColourDisplayBit) != 0;
   const bool monochromeAsked =
       AsciiUpperCased(state.console.CommandLineText()).find("/B") != std::string::npos;
   state.colorMode = colourDisplay && !monochromeAsked ? -1 : 0;

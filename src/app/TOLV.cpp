@@ -10,9 +10,9 @@
 #include "calc/rate_of_return.hpp"
 #include "console/write_formatted.hpp"
 #include "entry/EnterSession.hpp"
+#include "report/OutputFailure.hpp"
 #include "report/OutputMenu.hpp"
 #include "report/ReportChannel.hpp"
-#include "report/StatusMessage.hpp"
 #include "report/WriteSessionReport.hpp"
 
 namespace tolv {
@@ -26,14 +26,14 @@ constexpr const char* kResultMask = "####.##";
 // that does not exist reads "n/a" in the same field, with no "%".
 void ShowResults(ProgramState& state) {
   Console& console = state.console;
-  console.MoveCursor(22, 5);
-  console.WriteText("Percent Profit   = ");
-  WriteFigure(console, kResultMask, state.figures.percentProfit, "%");
-  console.WriteLine();
-  console.MoveCursor(23, 5);
-  console.WriteText("    Annualized   = ");
-  WriteFigure(console, kResultMask, state.figures.annualized, "%");
-  console.WriteLine();
+  console.screen.MoveCursor(22, 5);
+  console.screen.WriteText("Percent Profit   = ");
+  WriteFigure(console.screen, kResultMask, state.figures.percentProfit, "%");
+  console.screen.WriteLine();
+  console.screen.MoveCursor(23, 5);
+  console.screen.WriteText("    Annualized   = ");
+  WriteFigure(console.screen, kResultMask, state.figures.annualized, "%");
+  console.screen.WriteLine();
 }
 
 // The calculation; false when a sum of the figures is beyond the money range,
@@ -65,7 +65,7 @@ void ChooseOutput(ProgramState& state) {
       ReportOutputFailure(state, error, toPrinter);
       continue;
     }
-    std::string destination = state.console.channels().LastDestination();
+    std::string destination = state.channels.LastDestination();
     if (toPrinter) {
       state.passMessage = "Report sent to " + (destination.empty() ? "the printer" : destination);
     } else {
@@ -109,7 +109,7 @@ int RunProgram(ProgramState& state) {
       StartUp(state);
       SessionLoop(state);
     } catch (const FatalError& error) {
-      state.console.ReportFatalError(error);
+      state.console.ReportFatalError(error, state.channels);
     }
   } catch (const ProgramExit& exit) {
     return exit.status;

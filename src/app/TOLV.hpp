@@ -12,8 +12,9 @@ void StartUp(ProgramState& state);
 // One session after another; leaves only by ProgramExit or FatalError.
 [[noreturn]] void SessionLoop(ProgramState& state);
 
-// Runs the program on `state.console` and answers its exit status: 0 after the
-// orderly end, 255 after the fatal error report, 128 + n after signal n.
+// Runs the program on `state` and answers its exit status: 0 after the orderly
+// end, 255 after the fatal error report. A signal that ends the program never
+// comes back here: its handler restores the terminal and exits with 128 + n.
 int RunProgram(ProgramState& state);
 
 }  // namespace tolv

@@ -40,7 +40,7 @@ class NoTerminal : public Terminal {
  public:
   void Present(const ScreenImage&) override {}
   std::optional<KeyEvent> ReadKey(bool) override { return std::nullopt; }
-  void Bell() override {}
+  void Ring() override {}
   bool HasColors() const override { return false; }
 };
 
@@ -278,7 +278,7 @@ std::string ReportAsJson(const AccountFigures& figures) {
 class BatchRun {
  public:
   BatchRun(BatchFormat format, Clock& clock, std::istream& replies, std::ostream& reports)
-      : format_(format), lines_(replies), reports_(reports), console_(terminal_, clock, tones_, devices_) {}
+      : format_(format), lines_(replies), reports_(reports), console_(terminal_, clock, tones_) {}
 
   void Run() {
     ResetRealEnvironment();
@@ -303,8 +303,8 @@ class BatchRun {
 
   // The bytes F writes to the report file for the pass.
   const std::string& Report() {
-    OpenReportFile(console_);
-    console_.SetChannelWidth(kReportChannel, kReportWidth);
+    OpenReportFile(state_.channels);
+    state_.channels.SetWidth(kReportChannel, kReportWidth);
     state_.outputTarget = kTargetFile;
     WriteSessionReport(state_);
     return devices_.FileBytes();
@@ -341,7 +341,7 @@ class BatchRun {
   Tones tones_{speaker_, soundClock_};
   MemoryChannelDevices devices_;
   Console console_;
-  ProgramState state_{console_};
+  ProgramState state_{console_, tones_, devices_};
   int passes_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "base/ascii.hpp"
 #include "console/console.hpp"
 
 namespace tolv {
@@ -22,11 +23,8 @@ constexpr std::chrono::milliseconds kReportPause{300};
 }  // namespace
 
 std::string Console::CommandLineText() const {
-  std::string text = commandLine_;
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
+  const std::size_t start = commandLine_.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : AsciiUpperCased(commandLine_.substr(start));
 }
 
 std::string Console::DateText() {
@@ -50,34 +48,30 @@ std::string Console::TimeText() {
   return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
 }
 
-void Console::EndProgram() {
+void Console::EndProgram(Channels& channels) {
   // A channel that fails to close ends the program through the fatal error
   // report instead.
-  CloseAllChannels();
+  channels.CloseAll();
   tones_.Stop();
-  Present();
+  screen.Present();
   throw ProgramExit{0};
 }
 
-void Console::ReportFatalError(const FatalError& error) {
+void Console::ReportFatalError(const FatalError& error, Channels& channels) {
   // Written straight to the console: the whole screen scrolls, plain colours.
-  windowTop_ = 1;
-  windowBottom_ = kScreenRows;
-  attribute_ = 0x07;
+  screen.TakeWholeScreen();
   char address[16];
   std::snprintf(address, sizeof address, "%04X", error.address());
-  LineAdvance();
-  WriteUnfitted("Error " + TwoDigits(error.code()) + " occurred in module " + error.module() +
-                " at address " + address);
-  LineAdvance();
-  channels_.CloseAllQuietly();
-  LineAdvance();
-  WriteUnfitted("Hit any key to return to system");
-  SyncVisibleCursor();
-  Present();
+  screen.WriteLine();
+  screen.WriteUnfitted("Error " + TwoDigits(error.code()) + " occurred in module " + error.module() +
+                       " at address " + address);
+  screen.WriteLine();
+  channels.CloseAllQuietly();
+  screen.WriteLine();
+  screen.WriteUnfitted("Hit any key to return to system");
+  screen.Present();
   clock_.Sleep(kReportPause);
-  DiscardTypeAhead();
-  TakeKey();
+  keys.TakeFreshKey();
   tones_.Stop();
   throw ProgramExit{255};
 }

@@ -4,33 +4,34 @@
 
 #include <algorithm>
 
-#include "console/console.hpp"
+#include "console/channels/channels.hpp"
+#include "console/screen_writer.hpp"
 #include "console/text/number_format.hpp"
 
 namespace tolv {
 
-void WriteFormatted(Console& console, std::string_view mask, Currency value) {
-  console.WriteUnfitted(FormatThroughMask(mask, value));
+void WriteFormatted(ScreenWriter& screen, std::string_view mask, Currency value) {
+  screen.WriteUnfitted(FormatThroughMask(mask, value));
 }
 
-void WriteFormatted(Console& console, std::string_view mask, float value) {
-  console.WriteUnfitted(FormatThroughMask(mask, value));
+void WriteFormatted(ScreenWriter& screen, std::string_view mask, float value) {
+  screen.WriteUnfitted(FormatThroughMask(mask, value));
 }
 
-void WriteFormatted(Console& console, std::string_view mask, std::int16_t value) {
-  console.WriteUnfitted(FormatThroughMask(mask, value));
+void WriteFormatted(ScreenWriter& screen, std::string_view mask, std::int16_t value) {
+  screen.WriteUnfitted(FormatThroughMask(mask, value));
 }
 
-void WriteFormatted(Console& console, int channel, std::string_view mask, Currency value) {
-  console.WriteUnfitted(channel, FormatThroughMask(mask, value));
+void WriteFormatted(Channels& channels, int channel, std::string_view mask, Currency value) {
+  channels.WriteUnfitted(channel, FormatThroughMask(mask, value));
 }
 
-void WriteFormatted(Console& console, int channel, std::string_view mask, float value) {
-  console.WriteUnfitted(channel, FormatThroughMask(mask, value));
+void WriteFormatted(Channels& channels, int channel, std::string_view mask, float value) {
+  channels.WriteUnfitted(channel, FormatThroughMask(mask, value));
 }
 
-void WriteFormatted(Console& console, int channel, std::string_view mask, std::int16_t value) {
-  console.WriteUnfitted(channel, FormatThroughMask(mask, value));
+void WriteFormatted(Channels& channels, int channel, std::string_view mask, std::int16_t value) {
+  channels.WriteUnfitted(channel, FormatThroughMask(mask, value));
 }
 
 std::string NoFigureText(std::string_view mask) {
@@ -39,23 +40,24 @@ std::string NoFigureText(std::string_view mask) {
   return std::string(width - kNoFigure.size(), ' ') + std::string(kNoFigure);
 }
 
-void WriteFigure(Console& console, std::string_view mask, std::optional<float> value, std::string_view unit) {
-  if (!value) {
-    console.WriteUnfitted(NoFigureText(mask));
-    return;
-  }
-  WriteFormatted(console, mask, *value);
-  console.WriteText(unit);
-}
-
-void WriteFigure(Console& console, int channel, std::string_view mask, std::optional<float> value,
+void WriteFigure(ScreenWriter& screen, std::string_view mask, std::optional<float> value,
                  std::string_view unit) {
   if (!value) {
-    console.WriteUnfitted(channel, NoFigureText(mask));
+    screen.WriteUnfitted(NoFigureText(mask));
     return;
   }
-  WriteFormatted(console, channel, mask, *value);
-  console.WriteText(channel, unit);
+  WriteFormatted(screen, mask, *value);
+  screen.WriteText(unit);
+}
+
+void WriteFigure(Channels& channels, int channel, std::string_view mask, std::optional<float> value,
+                 std::string_view unit) {
+  if (!value) {
+    channels.WriteUnfitted(channel, NoFigureText(mask));
+    return;
+  }
+  WriteFormatted(channels, channel, mask, *value);
+  channels.WriteText(channel, unit);
 }
 
 }  // namespace tolv

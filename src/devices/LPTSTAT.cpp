@@ -53,11 +53,11 @@ std::int16_t LptStatusOf(const PrinterState& state) {
   return kLptSelected;
 }
 
-std::int16_t LPTSTAT(Console& console, const std::int16_t& printerNumber) {
+std::int16_t LPTSTAT(Presenter& screen, ChannelDevices& devices, const std::int16_t& printerNumber) {
   if (printerNumber != 1) return kLptAbsent;
   // Asking the printing system may take a second: the screen is current first.
-  console.Present();
-  return LptStatusOf(console.channelDevices().ProbePrinter());
+  screen.Present();
+  return LptStatusOf(devices.ProbePrinter());
 }
 
 }  // namespace tolv

@@ -1,13 +1,13 @@
 // LPTSTAT: the printer port's status as a bit set in which every set bit means
 // its condition holds, or 2 when there is no such port. On this machine the
 // first port is the default printer of the printing system, read through the
-// console's channel devices; the table from its state to the bits is here.
+// channel devices; the table from its state to the bits is here.
 #pragma once
 
 #include <cstdint>
 
+#include "base/presenter.hpp"
 #include "console/channels/channel_devices.hpp"
-#include "console/console.hpp"
 
 namespace tolv {
 
@@ -23,8 +23,9 @@ inline constexpr std::int16_t kLptAbsent = 2;
 // offline, paused or shut down 0x80; any other error 0x18; ready 0x10.
 std::int16_t LptStatusOf(const PrinterState& state);
 
-// The status of printer `printerNumber` (1 is the first port, asked of the
-// console's devices; 2 and 3 are never present here, status 2).
-std::int16_t LPTSTAT(Console& console, const std::int16_t& printerNumber);
+// The status of printer `printerNumber` (1 is the first port, asked of
+// `devices` once `screen` is presented; 2 and 3 are never present here,
+// status 2).
+std::int16_t LPTSTAT(Presenter& screen, ChannelDevices& devices, const std::int16_t& printerNumber);
 
 }  // namespace tolv

@@ -32,8 +32,9 @@ std::optional<std::string_view> PrinterNotReadyMessage(std::int16_t printerStatu
   return " Printer is unavailable ";
 }
 
-void PRNTSTAT(Console& console, const std::int16_t& printerNumber, std::string& printerCheckResult) {
-  std::int16_t printerStatus = LPTSTAT(console, printerNumber);
+void PRNTSTAT(Console& console, Tones& tones, ChannelDevices& devices, const std::int16_t& printerNumber,
+              std::string& printerCheckResult) {
+  std::int16_t printerStatus = LPTSTAT(console.screen, devices, printerNumber);
   printerCheckResult.clear();
   std::optional<std::string_view> message = PrinterNotReadyMessage(printerStatus);
   if (!message) {
@@ -41,13 +42,13 @@ void PRNTSTAT(Console& console, const std::int16_t& printerNumber, std::string& 
     return;
   }
   // Columns 1 to 79 are blanked in the colours of the caller; column 80 stays.
-  console.MoveCursor(kStatusRow, 1);
-  console.WriteText(std::string(79, ' '));
-  console.MoveCursor(kStatusRow, 2);
-  console.SetColors(kMessageForeground, kMessageBackground);
-  console.WriteText(std::string(*message) + "- please fix it and press a key! (E=exit) ");
-  PrinterAlarm(console);
-  printerCheckResult = console.WaitKeyText();
+  console.screen.MoveCursor(kStatusRow, 1);
+  console.screen.WriteText(std::string(79, ' '));
+  console.screen.MoveCursor(kStatusRow, 2);
+  console.screen.SetColors(kMessageForeground, kMessageBackground);
+  console.screen.WriteText(std::string(*message) + "- please fix it and press a key! (E=exit) ");
+  PrinterAlarm(console.screen, tones);
+  printerCheckResult = console.keys.WaitKeyText();
   if (printerCheckResult == "e" || printerCheckResult == "\x1b") printerCheckResult = "E";
 }
 

@@ -18,9 +18,11 @@ namespace tolv {
 // present). Busy is told first, then out of paper, then error.
 std::optional<std::string_view> PrinterNotReadyMessage(std::int16_t printerStatus);
 
-// Probes printer `printerNumber` once and leaves "OK", "E" or the one-character
+// Probes printer `printerNumber` of `devices` once and leaves "OK", "E" or the one-character
 // text of the key typed in `printerCheckResult`; when not ready, the message
-// stays on row 25 in yellow on blue with the cursor after it.
-void PRNTSTAT(Console& console, const std::int16_t& printerNumber, std::string& printerCheckResult);
+// stays on row 25 in yellow on blue with the cursor after it, and the alarm
+// sounds on `tones`.
+void PRNTSTAT(Console& console, Tones& tones, ChannelDevices& devices, const std::int16_t& printerNumber,
+              std::string& printerCheckResult);
 
 }  // namespace tolv

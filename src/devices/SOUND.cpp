@@ -42,19 +42,9 @@ void PrinterAlarm(Tones& tones) {
   for (int note : kAlarmNotes) tones.PlayTone(note, 1);
 }
 
-void SpeakerOn(Console& console) { SpeakerOn(console.tones()); }
-
-void SpeakerOff(Console& console) { SpeakerOff(console.tones()); }
-
-void SetSpeakerFrequency(Console& console, const float& frequency) {
-  SetSpeakerFrequency(console.tones(), frequency);
-}
-
-void PrinterAlarm(Console& console) {
-  // The alarm keeps the program for a second: what it is about is on the
-  // screen before it starts.
-  console.Present();
-  PrinterAlarm(console.tones());
+void PrinterAlarm(Presenter& screen, Tones& tones) {
+  screen.Present();
+  PrinterAlarm(tones);
 }
 
 }  // namespace tolv

@@ -13,10 +13,11 @@
 #include <utility>
 
 #include "base/currency.hpp"
-#include "report/ExitProgram.hpp"
-#include "report/StatusMessage.hpp"
 #include "screenlib/GETIN2.hpp"
 #include "screenlib/colours.hpp"
+#include "session/CheckExitReply.hpp"
+#include "session/ExitProgram.hpp"
+#include "session/StatusMessage.hpp"
 #include "session/figure_default.hpp"
 #include "session/figure_reply.hpp"
 
@@ -29,7 +30,7 @@ constexpr int kTitleColumn = 26;
 constexpr int kPromptColumn = 7;
 constexpr int kNoteColumn = 5;
 
-using ColourRoutine = void (*)(Console&, std::int16_t);
+using ColourRoutine = void (*)(ScreenWriter&, std::int16_t);
 
 // One figure of the entry screen: which figure it is, and where and how it is
 // asked for.
@@ -61,13 +62,13 @@ std::string TrimmedBlanks(const std::string& text) {
 
 void WritePrompt(ProgramState& state, const Figure& figure) {
   Console& console = state.console;
-  figure.colour(console, state.colorMode);
+  figure.colour(console.screen, state.colorMode);
   if (figure.noteRow != 0) {
     // The note's line end brings the cursor to column 1 of the prompt row.
-    console.WriteLine(figure.noteText);
-    console.SkipColumns(kPromptColumn - 1);
+    console.screen.WriteLine(figure.noteText);
+    console.screen.SkipColumns(kPromptColumn - 1);
   }
-  console.WriteText(figure.promptText);
+  console.screen.WriteText(figure.promptText);
 }
 
 // A screen cell counted in reading order, 0 for row 1, column 1; a pending
@@ -77,8 +78,9 @@ int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + (column
 // The cells from `first` up to, not including, `end` blanked in the colours in force.
 void BlankCells(Console& console, int first, int end) {
   if (end <= first) return;
-  console.PutCells(std::string(static_cast<std::size_t>(end - first), ' '), 0, first / kScreenColumns + 1,
-                   first % kScreenColumns + 1, console.CurrentAttribute());
+  console.screen.PutCells(std::string(static_cast<std::size_t>(end - first), ' '), 0,
+                          first / kScreenColumns + 1, first % kScreenColumns + 1,
+                          console.screen.Image().attribute);
 }
 
 // Stores an accepted reply; false when it was refused, after saying why.
@@ -87,7 +89,7 @@ bool TakeReply(ProgramState& state, const Figure& figure, const std::string& rep
   FigureReply answer = ReadFigureReply(reply, kind);
   if (answer.outcome == FigureReply::Outcome::kExit) ExitProgram(state);
   if (answer.outcome == FigureReply::Outcome::kRefused) {
-    state.console.EditorBeep();
+    state.console.keys.EditorBeep();
     ShowStatusMessage(state, answer.message);
     return false;
   }
@@ -107,18 +109,18 @@ bool TakeReply(ProgramState& state, const Figure& figure, const std::string& rep
 void AskFigure(ProgramState& state, const Figure& figure) {
   Console& console = state.console;
   if (figure.noteRow != 0) {
-    console.MoveCursor(figure.noteRow, kNoteColumn);
+    console.screen.MoveCursor(figure.noteRow, kNoteColumn);
   } else {
-    console.MoveCursor(figure.promptRow, kPromptColumn);
+    console.screen.MoveCursor(figure.promptRow, kPromptColumn);
   }
   state.defaultText = FigureDefault(figure.slot, state.figures);
   WritePrompt(state, figure);
-  IWHITE(console, state.colorMode);
+  IWHITE(console.screen, state.colorMode);
   const int replyColumn = kPromptColumn + static_cast<int>(figure.promptText.size());
   const int replyCell = CellIndex(figure.promptRow, replyColumn);
-  console.WriteText(state.defaultText);
+  console.screen.WriteText(state.defaultText);
   // The fit rule may have put a long default on the next row.
-  const int defaultEnd = CellIndex(console.CursorRow(), console.CursorColumn());
+  const int defaultEnd = CellIndex(console.screen.CursorRow(), console.screen.CursorColumn());
   const int firstDrawn = std::min(replyCell, defaultEnd - static_cast<int>(state.defaultText.size()));
   int endDrawn = defaultEnd;
   std::string refused;
@@ -128,9 +130,9 @@ void AskFigure(ProgramState& state, const Figure& figure) {
     // The reply is typed over the default, from the column after the ">"; the
     // first character typed clears the default away. A refused reply comes
     // back in the field to be edited.
-    console.MoveCursor(figure.promptRow, replyColumn);
+    console.screen.MoveCursor(figure.promptRow, replyColumn);
     const std::string reply = console.ReadLineOver(refused.empty() ? state.defaultText.size() : 0, refused);
-    afterRow = console.CursorRow();
+    afterRow = console.screen.CursorRow();
     endDrawn = std::max(endDrawn, replyCell + static_cast<int>(reply.size()));
     BlankCells(console, firstDrawn, endDrawn);
     if (TakeReply(state, figure, reply)) break;
@@ -139,20 +141,20 @@ void AskFigure(ProgramState& state, const Figure& figure) {
   }
   if (messageShown) ClearStatusMessage(state);
   // The field shows the figure used, where its default stood.
-  console.MoveCursor(figure.promptRow, replyColumn);
-  console.WriteText(FigureText(figure.slot, state.figures));
+  console.screen.MoveCursor(figure.promptRow, replyColumn);
+  console.screen.WriteText(FigureText(figure.slot, state.figures));
   // Where the line reader's Enter left it.
-  console.MoveCursor(afterRow, 1);
+  console.screen.MoveCursor(afterRow, 1);
 }
 
 void EditTitle(ProgramState& state) {
   Console& console = state.console;
-  console.MoveCursor(kTitleRow, kTitleColumn);
-  console.WriteText(std::string(kTitleWidth, ' '));
-  console.MoveCursor(kTitleRow, 5);
-  LTCYAN(console, state.colorMode);
-  console.WriteText("Enter session TITLE >");
-  IWHITE(console, state.colorMode);
+  console.screen.MoveCursor(kTitleRow, kTitleColumn);
+  console.screen.WriteText(std::string(kTitleWidth, ' '));
+  console.screen.MoveCursor(kTitleRow, 5);
+  LTCYAN(console.screen, state.colorMode);
+  console.screen.WriteText("Enter session TITLE >");
+  IWHITE(console.screen, state.colorMode);
   AccountFigures& figures = state.figures;
   if (figures.title.empty()) figures.title = kSampleTitle;
   // The field's starting text is always exactly as wide as the field.
@@ -169,7 +171,7 @@ void EditTitle(ProgramState& state) {
   }
   GETIN2(console, state.replyText, state.defaultText, kTitleRow, kTitleColumn, state.scanCode,
          state.colorMode, true, std::move(onFirstKey));
-  WHITE(console, state.colorMode);
+  WHITE(console.screen, state.colorMode);
   state.replyText = TrimmedBlanks(state.defaultText);
   CheckExitReply(state);
   figures.title = state.replyText;
@@ -177,24 +179,16 @@ void EditTitle(ProgramState& state) {
 
 }  // namespace
 
-void CheckExitReply(ProgramState& state) {
-  std::string upper = state.replyText;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (state.scanCode == scan::kEsc || state.scanCode == scan::kF10 || upper == "E") ExitProgram(state);
-  if (state.replyText.empty()) state.replyText = state.defaultText;
-}
-
 void EnterSession(ProgramState& state) {
   Console& console = state.console;
-  LTCYAN(console, state.colorMode);
-  console.MoveCursor(3, 1);
-  console.TabTo(5);
-  console.WriteText("VARNOLIQ");
-  LTYELL(console, state.colorMode);
-  console.MoveCursor(5, 5);
-  console.WriteText("Press E to Exit at any query ");
-  WHITE(console, state.colorMode);
+  LTCYAN(console.screen, state.colorMode);
+  console.screen.MoveCursor(3, 1);
+  console.screen.TabTo(5);
+  console.screen.WriteText("VARNOLIQ");
+  LTYELL(console.screen, state.colorMode);
+  console.screen.MoveCursor(5, 5);
+  console.screen.WriteText("Press E to Exit at any query ");
+  WHITE(console.screen, state.colorMode);
   EditTitle(state);
   for (const Figure& figure : kFigures) AskFigure(state, figure);
 }

@@ -12,10 +12,4 @@ namespace tolv {
 // the months held), or ends the program through ExitProgram when the user asks
 // to leave; returns with bright white on black in force.
 void EnterSession(ProgramState& state);
-
-// Ends the program when the title field was left with Esc or F10 or the reply
-// is exactly "E" in either case; otherwise puts the default in place of an
-// empty reply.
-void CheckExitReply(ProgramState& state);
-
 }  // namespace tolv

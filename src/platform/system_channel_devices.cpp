@@ -10,7 +10,9 @@ std::unique_ptr<ChannelDevice> SystemChannelDevices::OpenFile(std::string_view n
   return OpenPosixFile(name);
 }
 
-std::unique_ptr<ChannelDevice> SystemChannelDevices::OpenPrinter() { return StartCupsJob(waitNotice()); }
+std::unique_ptr<ChannelDevice> SystemChannelDevices::OpenPrinter() {
+  return StartCupsJob(CurrentWaitNotice());
+}
 
 PrinterState SystemChannelDevices::ProbePrinter() { return ProbeCupsPrinter(); }
 

@@ -38,15 +38,15 @@ struct TerminfoKey {
 };
 
 constexpr TerminfoKey kTerminfoKeys[] = {
-    {"kf1", 0x3B, 0},
-    {"kf2", 0x3C, 0},
-    {"kf3", 0x3D, 0},
-    {"kf4", 0x3E, 0},
-    {"kf5", 0x3F, 0},
-    {"kf6", 0x40, 0},
-    {"kf7", 0x41, 0},
-    {"kf8", 0x42, 0},
-    {"kf9", 0x43, 0},
+    {"kf1", scan::kF1, 0},
+    {"kf2", scan::kF2, 0},
+    {"kf3", scan::kF3, 0},
+    {"kf4", scan::kF4, 0},
+    {"kf5", scan::kF5, 0},
+    {"kf6", scan::kF6, 0},
+    {"kf7", scan::kF7, 0},
+    {"kf8", scan::kF8, 0},
+    {"kf9", scan::kF9, 0},
     {"kf10", scan::kF10, 0},
     {"kf11", scan::kF11, 0},
     {"kf12", scan::kF12, 0},
@@ -259,7 +259,7 @@ void TtyTerminal::ShowNotice() {
   encoder_->Forget();
 }
 
-void TtyTerminal::Bell() {
+void TtyTerminal::Ring() {
   const std::string bell = CapabilityText("bel");
   WriteOut(bell.empty() ? "\a" : bell);
 }

@@ -55,7 +55,7 @@ class TtyTerminal : public Terminal {
   // the terminal goes away. (The ending signals end the process in their handler, wherever it is.)
   std::optional<KeyEvent> ReadKey(bool wait) override;
 
-  void Bell() override;
+  void Ring() override;
 
   // The terminal has colours and NO_COLOR is unset or empty.
   bool HasColors() const override { return colors_; }

@@ -9,12 +9,12 @@
 
 #include "base/ascii.hpp"
 #include "devices/PRNTSTAT.hpp"
-#include "report/ClearStatusRow.hpp"
-#include "report/ExitProgram.hpp"
+#include "report/OutputFailure.hpp"
 #include "report/ReportChannel.hpp"
-#include "report/StatusMessage.hpp"
 #include "screenlib/GETSCANQ.hpp"
 #include "screenlib/colours.hpp"
+#include "session/ClearStatusRow.hpp"
+#include "session/ExitProgram.hpp"
 
 namespace tolv {
 
@@ -27,37 +27,37 @@ constexpr std::int16_t kFirstPrinter = 1;
 void DrawMenu(ProgramState& state) {
   Console& console = state.console;
   const std::int16_t colorMode = state.colorMode;
-  WHITE(console, colorMode);
+  WHITE(console.screen, colorMode);
   ClearStatusRow(state);
-  console.SetTextWindow(3, 25);
-  LTGREEN(console, colorMode);
-  console.MoveCursor(kStatusRow, 5);
-  console.WriteText("Press C to continue, P print to printer, F print to file, <F10> to quit:  ");
+  console.screen.SetTextWindow(3, 25);
+  LTGREEN(console.screen, colorMode);
+  console.screen.MoveCursor(kStatusRow, 5);
+  console.screen.WriteText("Press C to continue, P print to printer, F print to file, <F10> to quit:  ");
   // The key names again, each in its own colour.
-  IWHITE(console, colorMode);
-  console.MoveCursor(kStatusRow, 11);
-  console.WriteText("C");
-  LTCYAN(console, colorMode);
-  console.MoveCursor(kStatusRow, 26);
-  console.WriteText("P");
-  LTMAG(console, colorMode);
-  console.MoveCursor(kStatusRow, 46);
-  console.WriteText("F");
-  LTYELL(console, colorMode);
-  console.MoveCursor(kStatusRow, 63);
-  console.WriteText("<F10>");
+  IWHITE(console.screen, colorMode);
+  console.screen.MoveCursor(kStatusRow, 11);
+  console.screen.WriteText("C");
+  LTCYAN(console.screen, colorMode);
+  console.screen.MoveCursor(kStatusRow, 26);
+  console.screen.WriteText("P");
+  LTMAG(console.screen, colorMode);
+  console.screen.MoveCursor(kStatusRow, 46);
+  console.screen.WriteText("F");
+  LTYELL(console.screen, colorMode);
+  console.screen.MoveCursor(kStatusRow, 63);
+  console.screen.WriteText("<F10>");
 }
 
 // Checks the printer and opens it; false when the user gave up at the
 // not-ready message (the prepare prompt has then been answered).
 bool OpenPrinterWhenReady(ProgramState& state) {
   std::string printerCheckResult;
-  PRNTSTAT(state.console, kFirstPrinter, printerCheckResult);
+  PRNTSTAT(state.console, state.tones, state.devices, kFirstPrinter, printerCheckResult);
   if (printerCheckResult == "E") {
     PreparePrinterPrompt(state);
     return false;
   }
-  OpenPrinterChannel(state.console);
+  OpenPrinterChannel(state.channels);
   state.outputTarget = kTargetPrinter;
   return true;
 }
@@ -66,7 +66,7 @@ bool OpenPrinterWhenReady(ProgramState& state) {
 bool OpenOutput(ProgramState& state, bool toPrinter) {
   try {
     if (toPrinter) return OpenPrinterWhenReady(state);
-    OpenReportFile(state.console);
+    OpenReportFile(state.channels);
     state.outputTarget = kTargetFile;
     return true;
   } catch (const FatalError& error) {
@@ -81,7 +81,7 @@ bool OpenOutput(ProgramState& state, bool toPrinter) {
 MenuOutcome OutputMenu(ProgramState& state) {
   Console& console = state.console;
   for (;;) {
-    CloseReportChannel(console);
+    CloseReportChannel(state.channels);
     DrawMenu(state);
     GETSCANQ(console, state.scanCode, state.replyText);
     state.replyText = AsciiUpperCased(state.replyText);
@@ -96,7 +96,7 @@ MenuOutcome OutputMenu(ProgramState& state) {
     if (reply == "C") return MenuOutcome::kContinue;
     if (reply != "P" && reply != "F") continue;
     if (!OpenOutput(state, reply == "P")) continue;
-    console.SetChannelWidth(kReportChannel, kReportWidth);
+    state.channels.SetWidth(kReportChannel, kReportWidth);
     ClearStatusRow(state);
     return MenuOutcome::kReturn;
   }
@@ -104,10 +104,10 @@ MenuOutcome OutputMenu(ProgramState& state) {
 
 void PreparePrinterPrompt(ProgramState& state) {
   Console& console = state.console;
-  WHITE(console, state.colorMode);
+  WHITE(console.screen, state.colorMode);
   ClearStatusRow(state);
-  console.MoveCursor(kStatusRow, 18);
-  console.WriteText("PREPARE PRINTER AND PRESS A KEY (<ESC> to exit) ");
+  console.screen.MoveCursor(kStatusRow, 18);
+  console.screen.WriteText("PREPARE PRINTER AND PRESS A KEY (<ESC> to exit) ");
   GETSCANQ(console, state.scanCode, state.replyText);
 }
 

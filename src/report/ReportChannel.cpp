@@ -2,16 +2,16 @@
 
 namespace tolv {
 
-void OpenPrinterChannel(Console& console) {
-  console.CloseChannel(kReportChannel);
-  console.OpenChannel(kPrinterName, kReportChannel);
+void OpenPrinterChannel(Channels& channels) {
+  channels.Close(kReportChannel);
+  channels.Open(kPrinterName, kReportChannel);
 }
 
-void OpenReportFile(Console& console) {
-  console.CloseChannel(kReportChannel);
-  console.OpenChannel(kReportFileName, kReportChannel);
+void OpenReportFile(Channels& channels) {
+  channels.Close(kReportChannel);
+  channels.Open(kReportFileName, kReportChannel);
 }
 
-void CloseReportChannel(Console& console) { console.CloseChannel(kReportChannel); }
+void CloseReportChannel(Channels& channels) { channels.Close(kReportChannel); }
 
 }  // namespace tolv

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "console/console.hpp"
+#include "console/channels/channels.hpp"
 
 namespace tolv {
 
@@ -15,10 +15,10 @@ inline constexpr int kReportWidth = 80;
 inline constexpr std::string_view kReportFileName = "TOLV.PRN";
 
 // Channel 4 open on the printer; device errors go to the fatal error report.
-void OpenPrinterChannel(Console& console);
+void OpenPrinterChannel(Channels& channels);
 // Channel 4 open on the emptied report file; file errors likewise.
-void OpenReportFile(Console& console);
+void OpenReportFile(Channels& channels);
 // Channel 4 closed; nothing happens when it is not open.
-void CloseReportChannel(Console& console);
+void CloseReportChannel(Channels& channels);
 
 }  // namespace tolv

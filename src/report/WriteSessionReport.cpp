@@ -20,51 +20,51 @@ constexpr char kEndOfFile = 26;
 
 class ReportWriter {
  public:
-  explicit ReportWriter(Console& console) : console_(console) {}
+  explicit ReportWriter(Channels& channels) : channels_(channels) {}
 
   void EmptyLines(int count) {
-    for (int i = 0; i < count; ++i) console_.WriteLine(kReportChannel);
+    for (int i = 0; i < count; ++i) channels_.WriteLine(kReportChannel);
   }
   void Label(int column, std::string_view text) {
-    console_.TabTo(kReportChannel, column);
-    console_.WriteText(kReportChannel, text);
+    channels_.TabTo(kReportChannel, column);
+    channels_.WriteText(kReportChannel, text);
   }
   void Money(int column, std::string_view label, Currency value) {
     Label(column, label);
-    WriteFormatted(console_, kReportChannel, kMoneyMask, value);
-    console_.WriteLine(kReportChannel);
+    WriteFormatted(channels_, kReportChannel, kMoneyMask, value);
+    channels_.WriteLine(kReportChannel);
   }
   void Months(std::string_view label, std::int16_t value) {
     Label(5, label);
-    WriteFormatted(console_, kReportChannel, kMonthsMask, value);
-    console_.WriteLine(kReportChannel);
+    WriteFormatted(channels_, kReportChannel, kMonthsMask, value);
+    channels_.WriteLine(kReportChannel);
   }
   // A figure that does not exist reads "n/a" in the figure's field, with no "%".
   void Percent(std::string_view label, std::optional<float> value) {
     Label(5, label);
-    WriteFigure(console_, kReportChannel, kPercentMask, value, "%");
-    console_.WriteLine(kReportChannel);
+    WriteFigure(channels_, kReportChannel, kPercentMask, value, "%");
+    channels_.WriteLine(kReportChannel);
   }
 
  private:
-  Console& console_;
+  Channels& channels_;
 };
 
-void WriteHeading(Console& console, const std::string& title) {
-  ReportWriter report(console);
+void WriteHeading(Console& console, Channels& channels, const std::string& title) {
+  ReportWriter report(channels);
   report.Label(5, "VARNOLIQ");
-  console.TabTo(kReportChannel, 60);
-  console.WriteLine(kReportChannel, console.DateText());
-  console.TabTo(kReportChannel, 62);
-  console.WriteLine(kReportChannel, console.TimeText());
+  channels.TabTo(kReportChannel, 60);
+  channels.WriteLine(kReportChannel, console.DateText());
+  channels.TabTo(kReportChannel, 62);
+  channels.WriteLine(kReportChannel, console.TimeText());
   report.EmptyLines(2);
   report.Label(5, "TITLE:  ");
-  console.WriteLine(kReportChannel, title);
+  channels.WriteLine(kReportChannel, title);
   report.EmptyLines(2);
 }
 
-void WriteFigures(Console& console, const AccountFigures& figures) {
-  ReportWriter report(console);
+void WriteFigures(Channels& channels, const AccountFigures& figures) {
+  ReportWriter report(channels);
   report.Money(4, "INITIAL account balance (or initial investment) >", figures.initialBalance);
   report.EmptyLines(1);
   report.Money(5, "  Total PURCHASES of shares made during period >", figures.purchases);
@@ -85,12 +85,12 @@ void WriteFigures(Console& console, const AccountFigures& figures) {
 }  // namespace
 
 void WriteSessionReport(ProgramState& state) {
-  Console& console = state.console;
-  WriteHeading(console, state.figures.title);
-  WriteFigures(console, state.figures);
-  if (state.outputTarget == kTargetPrinter) console.WriteText(kReportChannel, state.formFeedText);
-  if (state.outputTarget == kTargetFile) console.WriteLine(kReportChannel, std::string_view(&kEndOfFile, 1));
-  CloseReportChannel(console);
+  WriteHeading(state.console, state.channels, state.figures.title);
+  WriteFigures(state.channels, state.figures);
+  if (state.outputTarget == kTargetPrinter) state.channels.WriteText(kReportChannel, state.formFeedText);
+  if (state.outputTarget == kTargetFile)
+    state.channels.WriteLine(kReportChannel, std::string_view(&kEndOfFile, 1));
+  CloseReportChannel(state.channels);
 }
 
 }  // namespace tolv

@@ -8,16 +8,16 @@
 
 namespace tolv {
 
-void CLEARLNE(Console& console, std::int16_t row) {
-  console.SetColors(colour::kWhite, colour::kBlack);
-  const int cursorRow = console.CursorRow();
-  const int cursorColumn = console.CursorColumn();
+void CLEARLNE(ScreenWriter& screen, std::int16_t row) {
+  screen.SetColors(colour::kWhite, colour::kBlack);
+  const int cursorRow = screen.CursorRow();
+  const int cursorColumn = screen.CursorColumn();
   // Rows 24 and 25 may lie below the window; the whole screen lets them be
   // addressed. The previous window is not put back.
-  if (row > 23) console.SetTextWindow(1, 25);
-  console.MoveCursor(row, 1);
-  console.WriteText(std::string(kScreenColumns, ' '));
-  if (cursorRow >= 1 && cursorRow <= kScreenRows) console.MoveCursor(cursorRow, cursorColumn);
+  if (row > 23) screen.SetTextWindow(1, 25);
+  screen.MoveCursor(row, 1);
+  screen.WriteText(std::string(kScreenColumns, ' '));
+  if (cursorRow >= 1 && cursorRow <= kScreenRows) screen.MoveCursor(cursorRow, cursorColumn);
 }
 
 }  // namespace tolv

@@ -1,8 +1,8 @@
 // The field editor as a small state machine: each pass places and shapes the
 // cursor, takes one key, folds it to the key the editor means, and hands it to
 // the handler of that key. The field lives in a buffer of its own and reaches
-// the screen only through the console's cells, rewritten whole after every
-// change of content. Colours, shapes and options are the callers' choice.
+// the screen only through the screen writer's cells, rewritten whole after
+// every change of content. Colours, shapes and options are the callers' choice.
 #include "screenlib/GETIN2.hpp"
 
 #include <algorithm>
@@ -71,19 +71,6 @@ int CheckParameters(const EditFieldParameters& field) {
   if (field.initialText.size() > width) return kErrTextTooLong;
   return 0;
 }
-
-// Silences Ctrl+Break while the field is edited and puts the old handler back
-// on every way out, an error return or a failure included.
-class QuietBreakScope {
- public:
-  explicit QuietBreakScope(Console& console) : console_(console) { console_.QuietBreak(); }
-  ~QuietBreakScope() { console_.RestoreBreak(); }
-  QuietBreakScope(const QuietBreakScope&) = delete;
-  QuietBreakScope& operator=(const QuietBreakScope&) = delete;
-
- private:
-  Console& console_;
-};
 
 class FieldEditor {
  public:
@@ -161,7 +148,7 @@ void FieldEditor::Run() {
       PlaceCursorOn(position_);
     }
     KeyEvent key = TakeOneKey();
-    next = Feed(key, console_.ShiftState());
+    next = Feed(key, console_.keys.ShiftState());
   }
   Finish();
 }
@@ -169,11 +156,11 @@ void FieldEditor::Run() {
 // Shows the cursor in the shape of the mode, waits for a key and takes it;
 // the cursor is hidden again once the key is in.
 KeyEvent FieldEditor::TakeOneKey() {
-  console_.SetCursorShape(insert_ ? field_.insertCursor : field_.overtypeCursor);
-  console_.WaitForKey();
+  console_.screen.SetCursorShape(insert_ ? field_.insertCursor : field_.overtypeCursor);
+  console_.keys.WaitForKey();
   if (untouched_ && field_.onFirstKey) field_.onFirstKey();
-  KeyEvent key = Normalise(console_.TakeKey());
-  console_.SetCursorShape(kHiddenCursorShape);
+  KeyEvent key = Normalise(console_.keys.TakeKey());
+  console_.screen.SetCursorShape(kHiddenCursorShape);
   return key;
 }
 
@@ -188,7 +175,7 @@ FieldEditor::Next FieldEditor::Feed(KeyEvent key, std::uint8_t state) {
   }
   exitShift_ = ShiftSummary(state, true);
   if (ctrl && (key.scan == scan::kC || key.scan == 0)) {
-    console_.EditorBeep();
+    console_.keys.EditorBeep();
     return Next::kSameCell;
   }
   return key.ch != 0 ? OnCharacter(key.ch) : OnExtended(key.scan);
@@ -246,7 +233,7 @@ void FieldEditor::Finish() {
 
 void FieldEditor::Type(std::uint8_t ch) {
   if (position_ == width_ + 1) {
-    console_.EditorBeep();
+    console_.keys.EditorBeep();
     return;
   }
   if (insert_) {
@@ -258,7 +245,7 @@ void FieldEditor::Type(std::uint8_t ch) {
 
 void FieldEditor::Delete() {
   if (position_ == width_ + 1) {
-    console_.EditorBeep();
+    console_.keys.EditorBeep();
     return;
   }
   for (int p = position_; p < width_; ++p) buffer_[p] = buffer_[p + 1];
@@ -281,8 +268,8 @@ void FieldEditor::MoveRight() {
     }
     ++position_;
   } else {
-    console_.EditorBeep();
-    if (position_ == width_ + 1) console_.EditorBeep();
+    console_.keys.EditorBeep();
+    if (position_ == width_ + 1) console_.keys.EditorBeep();
   }
 }
 
@@ -353,21 +340,20 @@ int FieldEditor::LastNonBlank() const {
 void FieldEditor::Redraw() {
   std::string text;
   for (int p = 1; p <= width_ && buffer_[p] != 0; ++p) text += static_cast<char>(buffer_[p]);
-  console_.PutCells(text, field_.page, field_.row, field_.column, field_.fieldAttribute);
+  console_.screen.PutCells(text, field_.page, field_.row, field_.column, field_.fieldAttribute);
 }
 
 // The field's cells follow one another in reading order, past column 80 on
 // the next row.
 void FieldEditor::PlaceCursorOn(int position) {
   int cell = (field_.row - 1) * kScreenColumns + (field_.column - 1) + (position - 1);
-  console_.PlaceCursor(cell / kScreenColumns + 1, cell % kScreenColumns + 1, field_.page);
+  console_.screen.PlaceCursor(cell / kScreenColumns + 1, cell % kScreenColumns + 1, field_.page);
 }
 
 }  // namespace
 
 void EditField(Console& console, EditFieldParameters& field) {
-  bool insertMode = (console.ShiftState() & kInsertLock) != 0;
-  QuietBreakScope quiet(console);
+  bool insertMode = (console.keys.ShiftState() & kInsertLock) != 0;
   if (int error = CheckParameters(field)) {
     field.cursorPosition = static_cast<std::int16_t>(kErrorBase + error);
     return;
@@ -395,7 +381,7 @@ void GETIN2(Console& console, const std::string& text, std::string& result, int 
   field.replaceUntouched = replaceUntouched ? 1 : 0;
   field.onFirstKey = std::move(onFirstKey);
   // The text is drawn once here; the editor redraws only what it changes.
-  console.PutCells(text, 0, row, column, field.fieldAttribute);
+  console.screen.PutCells(text, 0, row, column, field.fieldAttribute);
   field.resultText.assign(text.size(), ' ');
   field.cursorPosition = 0;
   EditField(console, field);

@@ -1,4 +1,4 @@
-// GETSCANQ: the wait is the console's blocking key wait; the
+// GETSCANQ: the wait is the keyboard's blocking key wait; the
 // loop only repeats for an event that shows neither scan code nor character,
 // which the two folding rules make impossible, so a typed 0xE0 (with scan
 // code 0) is taken as it is and never waited on again.
@@ -21,13 +21,13 @@ PolledKey PollView(const KeyEvent& key) {
 }
 
 void GETSCANQ(Console& console, std::int16_t& scanCode, std::string& keyText) {
-  console.HideCursor();
+  console.screen.HideCursor();
   PolledKey polled;
   do {
     scanCode = 0;
-    polled = PollView(console.WaitForKey());
+    polled = PollView(console.keys.WaitForKey());
   } while (polled.scanCode == 0 && polled.character == 0);
-  keyText = console.ReadKeyText();
+  keyText = console.keys.ReadKeyText();
   scanCode = polled.scanCode;
 }
 

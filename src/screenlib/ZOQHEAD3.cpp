@@ -15,9 +15,9 @@ constexpr char kRuleChar = static_cast<char>(196);  // the single horizontal lin
 // Bright white on blue for the date and version blocks, white on black without colour.
 void BlockColours(Console& console, bool inColour) {
   if (inColour) {
-    console.SetColors(colour::kBrightWhite, colour::kBlue);
+    console.screen.SetColors(colour::kBrightWhite, colour::kBlue);
   } else {
-    console.SetColors(colour::kWhite, colour::kBlack);
+    console.screen.SetColors(colour::kWhite, colour::kBlack);
   }
 }
 
@@ -30,8 +30,8 @@ int NoticeIndent(std::size_t length) {
 }
 
 void WriteRule(Console& console, int row) {
-  console.MoveCursor(row, 1);
-  console.WriteText(" " + std::string(78, kRuleChar) + " ");
+  console.screen.MoveCursor(row, 1);
+  console.screen.WriteText(" " + std::string(78, kRuleChar) + " ");
 }
 
 }  // namespace
@@ -39,31 +39,31 @@ void WriteRule(Console& console, int row) {
 void ZOQHEAD3(Console& console, const std::string& notice, const std::string& version,
               std::int16_t colorMode) {
   const bool inColour = colorMode != 0;
-  console.SetTextWindow(1, 25);
-  console.MoveCursor(1, 1);
-  console.WriteText(std::string(kScreenColumns, ' '));
+  console.screen.SetTextWindow(1, 25);
+  console.screen.MoveCursor(1, 1);
+  console.screen.WriteText(std::string(kScreenColumns, ' '));
 
-  console.SetColors(colour::kWhite, colour::kBlack);
-  console.MoveCursor(1, 1);
-  console.WriteText(" ");
+  console.screen.SetColors(colour::kWhite, colour::kBlack);
+  console.screen.MoveCursor(1, 1);
+  console.screen.WriteText(" ");
 
   std::string date;
   NICEDATE(console, date);
   BlockColours(console, inColour);
-  console.WriteText(" " + date + " ");
+  console.screen.WriteText(" " + date + " ");
 
-  console.SetColors(inColour ? colour::kLightGreen : colour::kWhite, colour::kBlack);
-  console.SkipColumns(NoticeIndent(notice.size()));
-  console.WriteText(notice);
+  console.screen.SetColors(inColour ? colour::kLightGreen : colour::kWhite, colour::kBlack);
+  console.screen.SkipColumns(NoticeIndent(notice.size()));
+  console.screen.WriteText(notice);
 
   BlockColours(console, inColour);
-  console.MoveCursor(1, kScreenColumns - static_cast<int>(version.size()) - 2);
-  console.WriteText(" " + version + " ");
+  console.screen.MoveCursor(1, kScreenColumns - static_cast<int>(version.size()) - 2);
+  console.screen.WriteText(" " + version + " ");
 
-  console.SetColors(inColour ? colour::kLightMagenta : colour::kWhite, colour::kBlack);
+  console.screen.SetColors(inColour ? colour::kLightMagenta : colour::kWhite, colour::kBlack);
   WriteRule(console, 2);
   WriteRule(console, 24);
-  console.SetColors(colour::kWhite, colour::kBlack);
+  console.screen.SetColors(colour::kWhite, colour::kBlack);
 }
 
 }  // namespace tolv

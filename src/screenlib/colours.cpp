@@ -1,4 +1,4 @@
-// The seven colour routines over Console::SetColors.
+// The seven colour routines over ScreenWriter::SetColors.
 #include "screenlib/colours.hpp"
 
 #include "console/screen/colour.hpp"
@@ -8,22 +8,26 @@ namespace tolv {
 namespace {
 
 // `emphasis` on black with colour, normal white on black without.
-void Emphasis(Console& console, std::int16_t colorMode, int emphasis) {
-  console.SetColors(colorMode != 0 ? emphasis : colour::kWhite, colour::kBlack);
+void Emphasis(ScreenWriter& screen, std::int16_t colorMode, int emphasis) {
+  screen.SetColors(colorMode != 0 ? emphasis : colour::kWhite, colour::kBlack);
 }
 
 }  // namespace
 
-void IWHITE(Console& console, std::int16_t /*colorMode*/) {
-  console.SetColors(colour::kBrightWhite, colour::kBlack);
+void IWHITE(ScreenWriter& screen, std::int16_t /*colorMode*/) {
+  screen.SetColors(colour::kBrightWhite, colour::kBlack);
 }
-void WHITE(Console& console, std::int16_t /*colorMode*/) {
-  console.SetColors(colour::kWhite, colour::kBlack);
+void WHITE(ScreenWriter& screen, std::int16_t /*colorMode*/) {
+  screen.SetColors(colour::kWhite, colour::kBlack);
 }
-void LTRED(Console& console, std::int16_t colorMode) { Emphasis(console, colorMode, colour::kLightRed); }
-void LTGREEN(Console& console, std::int16_t colorMode) { Emphasis(console, colorMode, colour::kLightGreen); }
-void LTCYAN(Console& console, std::int16_t colorMode) { Emphasis(console, colorMode, colour::kLightCyan); }
-void LTMAG(Console& console, std::int16_t colorMode) { Emphasis(console, colorMode, colour::kLightMagenta); }
-void LTYELL(Console& console, std::int16_t colorMode) { Emphasis(console, colorMode, colour::kYellow); }
+void LTRED(ScreenWriter& screen, std::int16_t colorMode) { Emphasis(screen, colorMode, colour::kLightRed); }
+void LTGREEN(ScreenWriter& screen, std::int16_t colorMode) {
+  Emphasis(screen, colorMode, colour::kLightGreen);
+}
+void LTCYAN(ScreenWriter& screen, std::int16_t colorMode) { Emphasis(screen, colorMode, colour::kLightCyan); }
+void LTMAG(ScreenWriter& screen, std::int16_t colorMode) {
+  Emphasis(screen, colorMode, colour::kLightMagenta);
+}
+void LTYELL(ScreenWriter& screen, std::int16_t colorMode) { Emphasis(screen, colorMode, colour::kYellow); }
 
 }  // namespace tolv

@@ -7,16 +7,16 @@
 
 #include <cstdint>
 
-#include "console/console.hpp"
+#include "console/screen_writer.hpp"
 
 namespace tolv {
 
-void IWHITE(Console& console, std::int16_t colorMode);   // bright white
-void WHITE(Console& console, std::int16_t colorMode);    // normal white
-void LTRED(Console& console, std::int16_t colorMode);    // light red
-void LTGREEN(Console& console, std::int16_t colorMode);  // light green
-void LTCYAN(Console& console, std::int16_t colorMode);   // light cyan
-void LTMAG(Console& console, std::int16_t colorMode);    // light magenta
-void LTYELL(Console& console, std::int16_t colorMode);   // yellow
+void IWHITE(ScreenWriter& screen, std::int16_t colorMode);   // bright white
+void WHITE(ScreenWriter& screen, std::int16_t colorMode);    // normal white
+void LTRED(ScreenWriter& screen, std::int16_t colorMode);    // light red
+void LTGREEN(ScreenWriter& screen, std::int16_t colorMode);  // light green
+void LTCYAN(ScreenWriter& screen, std::int16_t colorMode);   // light cyan
+void LTMAG(ScreenWriter& screen, std::int16_t colorMode);    // light magenta
+void LTYELL(ScreenWriter& screen, std::int16_t colorMode);   // yellow
 
 }  // namespace tolv

@@ -1,5 +1,7 @@
 // The program-wide state: created once at start-up, alive for the whole run,
-// handed to the main routines. Flags are -1 for true and 0 for false.
+// handed to the main routines. It holds the console services the routines are
+// given (the console, the output channels, the tones, the channel devices) and
+// the session's figures and replies. Flags are -1 for true and 0 for false.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,17 @@ inline constexpr std::int16_t kTargetPrinter = 2;
 inline constexpr std::int16_t kTargetFile = 3;
 
 struct ProgramState {
-  explicit ProgramState(Console& programConsole) : console(programConsole) {}
+  // All three outlive the state.
+  ProgramState(Console& programConsole, Tones& programTones, ChannelDevices& channelDevices)
+      : console(programConsole),
+        tones(programTones),
+        devices(channelDevices),
+        channels(channelDevices, programConsole.screen) {}
 
   Console& console;
+  Tones& tones;
+  ChannelDevices& devices;  // the files and the printer behind the channels
+  Channels channels;
   AccountFigures figures;         // the session record, carried from pass to pass
   std::int16_t colorMode = -1;    // decided once at start-up
   std::string replyText;          // the last reply or key text

@@ -30,8 +30,8 @@ TEST_F(SelectDisplayModeTest, ColourOnlyOnAColourDisplayWithoutTheSwitch) {
   for (bool colours : {true, false}) {
     for (const TailCase& c : kTails) {
       terminal.SetColors(colours);
-      Console tailConsole(terminal, clock, tones, devices, c.tail);
-      ProgramState state(tailConsole);
+      Console tailConsole(terminal, clock, tones, c.tail);
+      ProgramState state(tailConsole, tones, devices);
       state.colorMode = 12345;  // neither flag value: the decision must set it
       SelectDisplayMode(state);
       const std::int16_t expected = colours && !c.asksMonochrome ? -1 : 0;
@@ -43,9 +43,9 @@ TEST_F(SelectDisplayModeTest, ColourOnlyOnAColourDisplayWithoutTheSwitch) {
 
 TEST_F(SelectDisplayModeTest, ProbeBit7MeansAColourDisplayAndNoOtherBitIsSet) {
   terminal.SetColors(true);
-  EXPECT_EQ(ProbeDisplayAdapter(console), 0x80);
+  EXPECT_EQ(ProbeDisplayAdapter(console.screen), 0x80);
   terminal.SetColors(false);
-  EXPECT_EQ(ProbeDisplayAdapter(console), 0x00);
+  EXPECT_EQ(ProbeDisplayAdapter(console.screen), 0x00);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "report/ClearStatusRow.hpp"
-#include "report/ExitProgram.hpp"
+#include "session/ClearStatusRow.hpp"
+#include "session/ExitProgram.hpp"
 #include "session/program_state.hpp"
 #include "support/console_fixture.hpp"
 #include "support/fake_channel_devices.hpp"
@@ -16,7 +16,7 @@ namespace {
 
 class StatusLineTest : public ConsoleTest {
  protected:
-  ProgramState state{console};
+  ProgramState state{console, tones, devices};
 
   std::string AttributesOf(int attribute) const {
     char hex[3];
@@ -44,11 +44,11 @@ TEST_F(StatusLineTest, ClearStatusRowBlanksRow25WhateverTheWindow) {
     for (auto [top, bottom] : windows) {
       SCOPED_TRACE("window " + std::to_string(top) + "-" + std::to_string(bottom));
       state.colorMode = colorMode;
-      console.SetTextWindow(1, 25);
+      console.screen.SetTextWindow(1, 25);
       MarkRows(1, 25);
-      console.PutCells(std::string(80, '#'), 0, 25, 1, 0x4E);
-      console.SetTextWindow(top, bottom);
-      console.SetColors(12, 3);
+      console.screen.PutCells(std::string(80, '#'), 0, 25, 1, 0x4E);
+      console.screen.SetTextWindow(top, bottom);
+      console.screen.SetColors(12, 3);
 
       ClearStatusRow(state);
 
@@ -57,9 +57,9 @@ TEST_F(StatusLineTest, ClearStatusRowBlanksRow25WhateverTheWindow) {
       // Writing the 80th column scrolls nothing: the rows above keep their marks.
       EXPECT_EQ(Row(4), std::string(80, 'D'));
       EXPECT_EQ(Row(24), std::string(80, 'X'));
-      EXPECT_EQ(console.WindowTop(), 4);
-      EXPECT_EQ(console.WindowBottom(), 25);
-      EXPECT_EQ(console.CurrentAttribute(), 0x07);
+      EXPECT_EQ(Screen().windowTop, 4);
+      EXPECT_EQ(Screen().windowBottom, 25);
+      EXPECT_EQ(Screen().attribute, 0x07);
     }
   }
 }
@@ -68,15 +68,15 @@ TEST_F(StatusLineTest, ExitLeavesDoneAloneOnRow22AndEndsWithStatusZero) {
   for (std::int16_t colorMode : {std::int16_t{-1}, std::int16_t{0}}) {
     SCOPED_TRACE(colorMode ? "colour" : "monochrome");
     state.colorMode = colorMode;
-    console.SetTextWindow(1, 25);
+    console.screen.SetTextWindow(1, 25);
     MarkRows(1, 25);
     // What the output menu leaves: the result lines and the menu on row 25.
-    console.MoveCursor(22, 5);
-    console.WriteText("Percent Profit   =   77.42%");
-    console.MoveCursor(23, 5);
-    console.WriteText("    Annualized   =  114.78%");
-    console.SetTextWindow(3, 25);
-    console.SetColors(14, 0);
+    console.screen.MoveCursor(22, 5);
+    console.screen.WriteText("Percent Profit   =   77.42%");
+    console.screen.MoveCursor(23, 5);
+    console.screen.WriteText("    Annualized   =  114.78%");
+    console.screen.SetTextWindow(3, 25);
+    console.screen.SetColors(14, 0);
 
     EXPECT_EQ(Exit(), 0);
 
@@ -86,17 +86,17 @@ TEST_F(StatusLineTest, ExitLeavesDoneAloneOnRow22AndEndsWithStatusZero) {
     EXPECT_EQ(Row(25), std::string(80, ' '));
     EXPECT_EQ(Row(21), std::string(80, 'U'));
     EXPECT_EQ(Row(24), std::string(80, 'X'));
-    EXPECT_EQ(console.CursorRow(), 22);
-    EXPECT_EQ(console.CursorColumn(), 14);
+    EXPECT_EQ(console.screen.CursorRow(), 22);
+    EXPECT_EQ(console.screen.CursorColumn(), 14);
     // The last screen reached the terminal before the end.
     EXPECT_EQ(RowText(terminal.LastPresented(), 22), Row(22));
   }
 }
 
 TEST_F(StatusLineTest, ExitClosesAnOpenChannelBeforeTouchingTheScreen) {
-  console.OpenChannel("TOLV.PRN", 4);
-  console.WriteText(4, "half a report");
-  console.SetTextWindow(1, 25);
+  state.channels.Open("TOLV.PRN", 4);
+  state.channels.WriteText(4, "half a report");
+  console.screen.SetTextWindow(1, 25);
   MarkRows(1, 25);
   std::string row25AtClose;
   devices.onClose = [&] { row25AtClose = Row(25); };
@@ -105,7 +105,7 @@ TEST_F(StatusLineTest, ExitClosesAnOpenChannelBeforeTouchingTheScreen) {
 
   EXPECT_TRUE(devices.files.at("TOLV.PRN")->closed);
   EXPECT_EQ(devices.FileBytes("TOLV.PRN"), "half a report");
-  EXPECT_FALSE(console.channels().IsOpen(4));
+  EXPECT_FALSE(state.channels.IsOpen(4));
   EXPECT_EQ(row25AtClose, std::string(80, 'Y'));
 }
 

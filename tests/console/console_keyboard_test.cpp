@@ -10,19 +10,19 @@ namespace {
 using KeyboardTest = ConsoleTest;
 
 TEST_F(KeyboardTest, ReadLineEchoesAtTheCursorAndAdvancesAfterEnter) {
-  console.SetColors(15, 0);
-  console.MoveCursor(8, 62);
+  console.screen.SetColors(15, 0);
+  console.screen.MoveCursor(8, 62);
   terminal.Type("4500<Enter>");
   EXPECT_EQ(console.ReadLine(), "4500");
   EXPECT_EQ(Row(8, 62, 65), "4500");
   EXPECT_EQ(AttributeAt(Screen(), 8, 62), 0x0F);
-  EXPECT_EQ(console.CursorRow(), 9);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(console.screen.CursorRow(), 9);
+  EXPECT_EQ(console.screen.CursorColumn(), 1);
   EXPECT_EQ(LookOfCursorShape(Screen().cursorShape), CursorLook::kHidden);
 }
 
 TEST_F(KeyboardTest, TheCursorShowsOnlyWhileTheLineIsRead) {
-  console.MoveCursor(8, 10);
+  console.screen.MoveCursor(8, 10);
   terminal.TypeWhenWaiting("a<Enter>");
   console.ReadLine();
   // The screen presented is the one of the wait for the first key.
@@ -33,9 +33,9 @@ TEST_F(KeyboardTest, TheCursorShowsOnlyWhileTheLineIsRead) {
 }
 
 TEST_F(KeyboardTest, TypingOverALongerTextLeavesItsRestVisible) {
-  console.MoveCursor(8, 62);
-  console.WriteText("4000");
-  console.MoveCursor(8, 62);
+  console.screen.MoveCursor(8, 62);
+  console.screen.WriteText("4000");
+  console.screen.MoveCursor(8, 62);
   terminal.Type("5<Enter>");
   EXPECT_EQ(console.ReadLine(), "5");
   EXPECT_EQ(Row(8, 62, 65), "5000");
@@ -55,19 +55,19 @@ TEST_F(KeyboardTest, ReadLineOverASuggestionShowsOnlyWhatIsTyped) {
       {"<F1><Bs><Left>7<Enter>", "7", "7   *"},
   };
   for (const auto& c : cases) {
-    console.MoveCursor(8, 62);
-    console.WriteText("4000*");
-    console.MoveCursor(8, 62);
+    console.screen.MoveCursor(8, 62);
+    console.screen.WriteText("4000*");
+    console.screen.MoveCursor(8, 62);
     terminal.Type(c.keys);
     EXPECT_EQ(console.ReadLineOver(4), c.text) << c.keys;
     EXPECT_EQ(Row(8, 62, 66), c.shown) << c.keys;
   }
   // A suggestion that runs to the row's end is blanked up to column 80 only.
-  console.MoveCursor(10, 1);
-  console.WriteText("X");
-  console.MoveCursor(9, 78);
-  console.WriteText("123");
-  console.MoveCursor(9, 78);
+  console.screen.MoveCursor(10, 1);
+  console.screen.WriteText("X");
+  console.screen.MoveCursor(9, 78);
+  console.screen.WriteText("123");
+  console.screen.MoveCursor(9, 78);
   terminal.Type("4<Enter>");
   EXPECT_EQ(console.ReadLineOver(5), "4");
   EXPECT_EQ(Row(9, 78, 80), "4  ");
@@ -85,7 +85,7 @@ class ReadLineKeysTest : public ConsoleTest, public ::testing::WithParamInterfac
 
 TEST_P(ReadLineKeysTest, TakesBeepsOrIgnores) {
   const LineCase& c = GetParam();
-  console.MoveCursor(5, 1);
+  console.screen.MoveCursor(5, 1);
   terminal.Type(c.keys);
   EXPECT_EQ(console.ReadLine(), c.text);
   EXPECT_EQ(terminal.Bells(), c.bells);
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(KeyboardTest, CharactersAbove127AreIgnoredSilently) {
-  console.MoveCursor(5, 1);
+  console.screen.MoveCursor(5, 1);
   terminal.Queue(KeyEvent{0, 0x82, 0});  // é
   terminal.Type("x<Enter>");
   EXPECT_EQ(console.ReadLine(), "x");
@@ -114,8 +114,8 @@ TEST_F(KeyboardTest, CharactersAbove127AreIgnoredSilently) {
 }
 
 TEST_F(KeyboardTest, TheTwoHundredFiftySixthCharacterBeepsAndIsNotTaken) {
-  console.MoveCursor(1, 1);
-  console.SetTextWindow(1, 25);
+  console.screen.MoveCursor(1, 1);
+  console.screen.SetTextWindow(1, 25);
   terminal.Type(std::string(256, '7') + "<Enter>");
   std::string line = console.ReadLine();
   EXPECT_EQ(line, std::string(255, '7'));
@@ -123,7 +123,7 @@ TEST_F(KeyboardTest, TheTwoHundredFiftySixthCharacterBeepsAndIsNotTaken) {
 }
 
 TEST_F(KeyboardTest, BackspaceCrossesTheRowStart) {
-  console.MoveCursor(10, 79);
+  console.screen.MoveCursor(10, 79);
   terminal.Type("abcd<Bs><Bs><Bs>");
   terminal.Type("X<Enter>");
   EXPECT_EQ(console.ReadLine(), "aX");
@@ -132,45 +132,45 @@ TEST_F(KeyboardTest, BackspaceCrossesTheRowStart) {
 }
 
 TEST_F(KeyboardTest, BackspaceFromAPendingCursorErasesColumnEighty) {
-  console.MoveCursor(10, 79);
+  console.screen.MoveCursor(10, 79);
   terminal.Type("ab<Bs>c<Enter>");
   EXPECT_EQ(console.ReadLine(), "ac");
   EXPECT_EQ(Row(10, 79, 80), "ac");
 }
 
 TEST_F(KeyboardTest, KeyTexts) {
-  EXPECT_EQ(console.ReadKeyText(), "");  // nothing waiting: at once
+  EXPECT_EQ(console.keys.ReadKeyText(), "");  // nothing waiting: at once
   terminal.Type("<F1>x<Enter>");
-  EXPECT_EQ(console.ReadKeyText(), std::string({'\0', static_cast<char>(59)}));
-  EXPECT_EQ(console.ReadKeyText(), "x");
-  EXPECT_EQ(console.ReadKeyText(), "\r");
+  EXPECT_EQ(console.keys.ReadKeyText(), std::string({'\0', static_cast<char>(59)}));
+  EXPECT_EQ(console.keys.ReadKeyText(), "x");
+  EXPECT_EQ(console.keys.ReadKeyText(), "\r");
   terminal.Queue(KeyEvent{0, 0, 0});  // the all-zero event
-  EXPECT_EQ(console.ReadKeyText(), std::string(2, '\0'));
+  EXPECT_EQ(console.keys.ReadKeyText(), std::string(2, '\0'));
   terminal.Type("<F1>q");
-  EXPECT_EQ(console.WaitKeyText(), std::string(1, '\0'));
-  EXPECT_EQ(console.WaitKeyText(), "q");
+  EXPECT_EQ(console.keys.WaitKeyText(), std::string(1, '\0'));
+  EXPECT_EQ(console.keys.WaitKeyText(), "q");
 }
 
-TEST_F(KeyboardTest, PeekLeavesTheKeyAndTakeRemovesIt) {
-  EXPECT_FALSE(console.PeekKey().has_value());
+TEST_F(KeyboardTest, WaitLeavesTheKeyAndTakeRemovesIt) {
+  EXPECT_EQ(console.keys.ReadKeyText(), "") << "nothing waiting";
   terminal.Type("<Home>");
-  ASSERT_TRUE(console.PeekKey().has_value());
-  EXPECT_EQ(console.PeekKey()->scan, scan::kHome);
-  EXPECT_EQ(console.TakeKey().scan, scan::kHome);
-  EXPECT_FALSE(console.PeekKey().has_value());
+  EXPECT_EQ(console.keys.WaitForKey().scan, scan::kHome);
+  EXPECT_EQ(console.keys.WaitForKey().scan, scan::kHome) << "the key is still waiting";
+  EXPECT_EQ(console.keys.TakeKey().scan, scan::kHome);
+  EXPECT_EQ(console.keys.ReadKeyText(), "") << "nothing waiting once taken";
 }
 
 TEST_F(KeyboardTest, ShiftStateFollowsTheLastKeyAndEveryInsToggles) {
-  EXPECT_EQ(console.ShiftState(), 0);
+  EXPECT_EQ(console.keys.ShiftState(), 0);
   terminal.Type("<Ins><Ctrl+C><Ins><Ins>a");
-  console.TakeKey();
-  EXPECT_EQ(console.ShiftState(), kInsertLock);
-  console.TakeKey();
-  EXPECT_EQ(console.ShiftState(), kInsertLock | kModCtrl);
-  console.TakeKey();
-  console.TakeKey();
-  console.TakeKey();
-  EXPECT_EQ(console.ShiftState(), kInsertLock);
+  console.keys.TakeKey();
+  EXPECT_EQ(console.keys.ShiftState(), kInsertLock);
+  console.keys.TakeKey();
+  EXPECT_EQ(console.keys.ShiftState(), kInsertLock | kModCtrl);
+  console.keys.TakeKey();
+  console.keys.TakeKey();
+  console.keys.TakeKey();
+  EXPECT_EQ(console.keys.ShiftState(), kInsertLock);
 }
 
 }  // namespace

@@ -11,76 +11,76 @@ namespace {
 using ScreenTest = ConsoleTest;
 
 TEST_F(ScreenTest, StartsWithWindowOneToTwentyFourInWhiteOnBlack) {
-  EXPECT_EQ(console.WindowTop(), 1);
-  EXPECT_EQ(console.WindowBottom(), 24);
-  EXPECT_EQ(console.CurrentAttribute(), 0x07);
+  EXPECT_EQ(Screen().windowTop, 1);
+  EXPECT_EQ(Screen().windowBottom, 24);
+  EXPECT_EQ(Screen().attribute, 0x07);
   EXPECT_EQ(LookOfCursorShape(Screen().cursorShape), CursorLook::kHidden);
 }
 
 TEST_F(ScreenTest, EightyBlanksOnTheBottomRowLeaveTheCursorPendingAndScrollNothing) {
   MarkRows(1, 25);
-  console.SetTextWindow(4, 25);
-  console.MoveCursor(25, 1);
-  console.WriteText(std::string(80, ' '));
-  EXPECT_TRUE(console.CursorPending());
-  EXPECT_EQ(console.CursorRow(), 25);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  console.screen.SetTextWindow(4, 25);
+  console.screen.MoveCursor(25, 1);
+  console.screen.WriteText(std::string(80, ' '));
+  EXPECT_TRUE(Screen().LineEndPending());
+  EXPECT_EQ(console.screen.CursorRow(), 25);
+  EXPECT_EQ(console.screen.CursorColumn(), 1);
   EXPECT_EQ(Screen().cursorColumn, 80);  // the visible cursor stays on column 80
   EXPECT_EQ(Row(24), std::string(80, 'X'));
   EXPECT_EQ(Row(25), std::string(80, ' '));
 
-  console.WriteText("z");  // the next character wraps: rows 4 to 25 move up
+  console.screen.WriteText("z");  // the next character wraps: rows 4 to 25 move up
   EXPECT_EQ(Row(3), std::string(80, 'C'));
   EXPECT_EQ(Row(4), std::string(80, 'E'));
   EXPECT_EQ(Row(24), std::string(80, ' '));
   EXPECT_EQ(Row(25), "z" + std::string(79, ' '));
-  EXPECT_EQ(console.CursorRow(), 25);
-  EXPECT_EQ(console.CursorColumn(), 2);
+  EXPECT_EQ(console.screen.CursorRow(), 25);
+  EXPECT_EQ(console.screen.CursorColumn(), 2);
 }
 
 TEST_F(ScreenTest, ScrollingMovesOnlyTheWindowAndBlanksInCurrentColours) {
   MarkRows(1, 25);
-  console.SetTextWindow(5, 10);
-  console.MoveCursor(10, 1);
-  console.SetColors(14, 1);
-  console.WriteLine("line");
+  console.screen.SetTextWindow(5, 10);
+  console.screen.MoveCursor(10, 1);
+  console.screen.SetColors(14, 1);
+  console.screen.WriteLine("line");
   EXPECT_EQ(Row(4), std::string(80, 'D'));
   EXPECT_EQ(Row(5), std::string(80, 'F'));
   EXPECT_EQ(Row(9), "line" + std::string(76, 'J'));
   EXPECT_EQ(Row(10), std::string(80, ' '));
   EXPECT_EQ(AttributeAt(Screen(), 10, 1), 0x1E);
   EXPECT_EQ(Row(11), std::string(80, 'K'));
-  EXPECT_EQ(console.CursorRow(), 10);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(console.screen.CursorRow(), 10);
+  EXPECT_EQ(console.screen.CursorColumn(), 1);
 }
 
 TEST_F(ScreenTest, LineAdvanceFromRowTwentyFiveBelowTheWindowScrollsTheWindow) {
   MarkRows(1, 25);
-  console.SetTextWindow(3, 23);
-  console.MoveCursor(25, 1);
-  console.WriteLine("end");
+  console.screen.SetTextWindow(3, 23);
+  console.screen.MoveCursor(25, 1);
+  console.screen.WriteLine("end");
   EXPECT_EQ(Row(2), std::string(80, 'B'));
   EXPECT_EQ(Row(3), std::string(80, 'D'));
   EXPECT_EQ(Row(23), std::string(80, ' '));
   EXPECT_EQ(Row(25), "end" + std::string(77, 'Y'));
-  EXPECT_EQ(console.CursorRow(), 23);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(console.screen.CursorRow(), 23);
+  EXPECT_EQ(console.screen.CursorColumn(), 1);
 }
 
 TEST_F(ScreenTest, SetTextWindowMovesTheCursorAndClearsNothing) {
   MarkRows(1, 25);
-  console.MoveCursor(10, 40);
-  console.SetTextWindow(6, 20);
-  EXPECT_EQ(console.CursorRow(), 6);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  console.screen.MoveCursor(10, 40);
+  console.screen.SetTextWindow(6, 20);
+  EXPECT_EQ(console.screen.CursorRow(), 6);
+  EXPECT_EQ(console.screen.CursorColumn(), 1);
   EXPECT_EQ(Row(6), std::string(80, 'F'));
 }
 
 TEST_F(ScreenTest, ClearWindowBlanksOnlyTheWindowInTheCurrentColours) {
   MarkRows(1, 25);
-  console.SetTextWindow(3, 5);
-  console.SetColors(10, 1);
-  console.ClearWindow();
+  console.screen.SetTextWindow(3, 5);
+  console.screen.SetColors(10, 1);
+  console.screen.ClearWindow();
   EXPECT_EQ(Row(2), std::string(80, 'B'));
   for (int row = 3; row <= 5; ++row) {
     EXPECT_EQ(Row(row), std::string(80, ' '));
@@ -91,8 +91,8 @@ TEST_F(ScreenTest, ClearWindowBlanksOnlyTheWindowInTheCurrentColours) {
     }());
   }
   EXPECT_EQ(Row(6), std::string(80, 'F'));
-  EXPECT_EQ(console.CursorRow(), 3);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(console.screen.CursorRow(), 3);
+  EXPECT_EQ(console.screen.CursorColumn(), 1);
 }
 
 struct WriteCase {
@@ -108,17 +108,17 @@ class FitRuleTest : public ConsoleTest, public ::testing::WithParamInterface<Wri
 
 TEST_P(FitRuleTest, PlacesTheText) {
   const WriteCase& c = GetParam();
-  console.MoveCursor(10, c.column);
+  console.screen.MoveCursor(10, c.column);
   std::string text;
   for (int i = 0; i < c.length; ++i) text += static_cast<char>('a' + i % 26);
   if (c.fitted) {
-    console.WriteText(text);
+    console.screen.WriteText(text);
   } else {
-    console.WriteUnfitted(text);
+    console.screen.WriteUnfitted(text);
   }
   EXPECT_EQ(Screen().At(c.firstRow, c.firstColumn).ch, 'a');
-  EXPECT_EQ(console.CursorRow(), c.endRow);
-  EXPECT_EQ(console.CursorColumn(), c.endColumn);
+  EXPECT_EQ(console.screen.CursorRow(), c.endRow);
+  EXPECT_EQ(console.screen.CursorColumn(), c.endColumn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,21 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScreenTest, APendingCursorHasNoColumnsLeft) {
-  console.MoveCursor(10, 71);
-  console.WriteText(std::string(10, 'x'));
-  ASSERT_TRUE(console.CursorPending());
-  EXPECT_EQ(console.CursorRow(), 11);  // the row the next character goes to
-  console.WriteText("y");
+  console.screen.MoveCursor(10, 71);
+  console.screen.WriteText(std::string(10, 'x'));
+  ASSERT_TRUE(Screen().LineEndPending());
+  EXPECT_EQ(console.screen.CursorRow(), 11);  // the row the next character goes to
+  console.screen.WriteText("y");
   EXPECT_EQ(Screen().At(11, 1).ch, 'y');
   EXPECT_EQ(Screen().At(10, 80).ch, 'x');
 }
 
 TEST_F(ScreenTest, ALineEndEndsThePendingStateWithOneAdvance) {
-  console.MoveCursor(10, 71);
-  console.WriteLine(std::string(10, 'x'));
-  EXPECT_FALSE(console.CursorPending());
-  EXPECT_EQ(console.CursorRow(), 11);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  console.screen.MoveCursor(10, 71);
+  console.screen.WriteLine(std::string(10, 'x'));
+  EXPECT_FALSE(Screen().LineEndPending());
+  EXPECT_EQ(console.screen.CursorRow(), 11);
+  EXPECT_EQ(console.screen.CursorColumn(), 1);
 }
 
 struct TabCase {
@@ -160,10 +160,10 @@ class TabToTest : public ConsoleTest, public ::testing::WithParamInterface<TabCa
 
 TEST_P(TabToTest, MovesWithBlanks) {
   const TabCase& c = GetParam();
-  console.MoveCursor(10, c.startColumn);
-  console.TabTo(c.target);
-  EXPECT_EQ(console.CursorRow(), c.rowAfter);
-  EXPECT_EQ(console.CursorColumn(), c.columnAfter);
+  console.screen.MoveCursor(10, c.startColumn);
+  console.screen.TabTo(c.target);
+  EXPECT_EQ(console.screen.CursorRow(), c.rowAfter);
+  EXPECT_EQ(console.screen.CursorColumn(), c.columnAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabToTest,
@@ -177,72 +177,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, TabToTest,
 
 TEST_F(ScreenTest, TabToBehindTheCursorWritesBlanksOnTheNextRow) {
   MarkRows(11, 11);
-  console.MoveCursor(10, 10);
-  console.TabTo(5);
+  console.screen.MoveCursor(10, 10);
+  console.screen.TabTo(5);
   EXPECT_EQ(Row(11, 1, 5), "    K");
 }
 
 TEST_F(ScreenTest, SkipColumnsWritesThatManyBlanksAndNothingForANegativeCount) {
   MarkRows(10, 10);
-  console.MoveCursor(10, 3);
-  console.SkipColumns(4);
+  console.screen.MoveCursor(10, 3);
+  console.screen.SkipColumns(4);
   EXPECT_EQ(Row(10, 1, 8), "JJ    JJ");
-  EXPECT_EQ(console.CursorColumn(), 7);
-  console.SkipColumns(-3);
-  EXPECT_EQ(console.CursorColumn(), 7);
-  EXPECT_EQ(console.CursorRow(), 10);
+  EXPECT_EQ(console.screen.CursorColumn(), 7);
+  console.screen.SkipColumns(-3);
+  EXPECT_EQ(console.screen.CursorColumn(), 7);
+  EXPECT_EQ(console.screen.CursorRow(), 10);
 }
 
 TEST_F(ScreenTest, RequestsOutOfRangeAreErrorFive) {
-  console.SetTextWindow(3, 23);
+  console.screen.SetTextWindow(3, 23);
   const std::vector<std::pair<const char*, std::function<void()>>> requests = {
-      {"row above the window", [&] { console.MoveCursor(1, 1); }},
-      {"row 24 below the window", [&] { console.MoveCursor(24, 1); }},
-      {"column 0", [&] { console.MoveCursor(5, 0); }},
-      {"column 81", [&] { console.MoveCursor(5, 81); }},
-      {"window top 0", [&] { console.SetTextWindow(0, 10); }},
-      {"window bottom 26", [&] { console.SetTextWindow(1, 26); }},
-      {"window upside down", [&] { console.SetTextWindow(10, 9); }},
-      {"foreground 32", [&] { console.SetColors(32, 0); }},
-      {"background 16", [&] { console.SetColors(7, 16); }},
-      {"negative colour", [&] { console.SetColors(-1, 0); }},
+      {"row above the window", [&] { console.screen.MoveCursor(1, 1); }},
+      {"row 24 below the window", [&] { console.screen.MoveCursor(24, 1); }},
+      {"column 0", [&] { console.screen.MoveCursor(5, 0); }},
+      {"column 81", [&] { console.screen.MoveCursor(5, 81); }},
+      {"window top 0", [&] { console.screen.SetTextWindow(0, 10); }},
+      {"window bottom 26", [&] { console.screen.SetTextWindow(1, 26); }},
+      {"window upside down", [&] { console.screen.SetTextWindow(10, 9); }},
+      {"foreground 32", [&] { console.screen.SetColors(32, 0); }},
+      {"background 16", [&] { console.screen.SetColors(7, 16); }},
+      {"negative colour", [&] { console.screen.SetColors(-1, 0); }},
   };
   for (const auto& [what, request] : requests) EXPECT_EQ(ErrorCodeOf(request), kErrOutOfRange) << what;
-  EXPECT_EQ(ErrorCodeOf([&] { console.MoveCursor(25, 1); }), 0);
-  EXPECT_EQ(ErrorCodeOf([&] { console.SetColors(31, 15); }), 0);
+  EXPECT_EQ(ErrorCodeOf([&] { console.screen.MoveCursor(25, 1); }), 0);
+  EXPECT_EQ(ErrorCodeOf([&] { console.screen.SetColors(31, 15); }), 0);
 }
 
 TEST_F(ScreenTest, ColoursMakeTheAttribute) {
   const std::vector<std::tuple<int, int, std::uint8_t>> cases = {{7, 0, 0x07}, {15, 0, 0x0F}, {14, 1, 0x1E},
                                                                  {0, 7, 0x70}, {31, 0, 0x8F}, {2, 9, 0x12}};
   for (auto [fg, bg, attr] : cases) {
-    console.SetColors(fg, bg);
-    EXPECT_EQ(console.CurrentAttribute(), attr) << fg << "," << bg;
+    console.screen.SetColors(fg, bg);
+    EXPECT_EQ(Screen().attribute, attr) << fg << "," << bg;
   }
 }
 
 TEST_F(ScreenTest, PutCellsWritesStraightIntoCellsAndMovesNoCursor) {
-  console.MoveCursor(3, 7);
-  console.PutCells(std::string(45, 'q'), 0, 6, 70, 0x1E);
+  console.screen.MoveCursor(3, 7);
+  console.screen.PutCells(std::string(45, 'q'), 0, 6, 70, 0x1E);
   EXPECT_EQ(Row(6, 70, 80), std::string(11, 'q'));
   EXPECT_EQ(Row(7, 1, 35), std::string(34, 'q') + " ");
   EXPECT_EQ(AttributeAt(Screen(), 7, 34), 0x1E);
-  EXPECT_EQ(console.CursorRow(), 3);
-  EXPECT_EQ(console.CursorColumn(), 7);
-  console.PutCells("zz", 4, 1, 1, 0x07);  // no such page
-  console.PutCells("zz", 1, 1, 1, 0x07);  // a page that is not shown
+  EXPECT_EQ(console.screen.CursorRow(), 3);
+  EXPECT_EQ(console.screen.CursorColumn(), 7);
+  console.screen.PutCells("zz", 4, 1, 1, 0x07);  // no such page
+  console.screen.PutCells("zz", 1, 1, 1, 0x07);  // a page that is not shown
   EXPECT_EQ(Row(1, 1, 2), "  ");
 }
 
 TEST_F(ScreenTest, PlaceCursorAndShapeLeaveTheOutputPosition) {
-  console.MoveCursor(3, 7);
-  console.PlaceCursor(6, 85, 0);  // a cell past column 80 is on the next row
-  console.SetCursorShape(0x0507);
+  console.screen.MoveCursor(3, 7);
+  console.screen.PlaceCursor(6, 85, 0);  // a cell past column 80 is on the next row
+  console.screen.SetCursorShape(0x0507);
   EXPECT_EQ(Screen().cursorRow, 7);
   EXPECT_EQ(Screen().cursorColumn, 5);
   EXPECT_EQ(LookOfCursorShape(Screen().cursorShape), CursorLook::kUnderline);
-  EXPECT_EQ(console.CursorRow(), 3);
-  console.HideCursor();
+  EXPECT_EQ(console.screen.CursorRow(), 3);
+  console.screen.HideCursor();
   EXPECT_EQ(LookOfCursorShape(Screen().cursorShape), CursorLook::kHidden);
   EXPECT_EQ(Screen().cursorRow, 7);
 }

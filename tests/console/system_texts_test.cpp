@@ -31,14 +31,14 @@ TEST_F(SystemTextsTest, CommandLineTextSkipsLeadingBlanksAndUpperCasesLettersOnl
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  /b x ", "/B X "}, {"", ""}, {"x/by", "X/BY"}, {"\xe9t\xe9", "\xe9T\xe9"}};
   for (const auto& [tail, text] : cases)
-    EXPECT_EQ(Console(terminal, clock, tones, devices, tail).CommandLineText(), text);
+    EXPECT_EQ(Console(terminal, clock, tones, tail).CommandLineText(), text);
 }
 
 TEST_F(SystemTextsTest, EndProgramEndsWithStatusZeroAndKeepsTheScreen) {
-  console.SetTextWindow(1, 25);
-  console.WriteText("kept");
+  console.screen.SetTextWindow(1, 25);
+  console.screen.WriteText("kept");
   try {
-    console.EndProgram();
+    console.EndProgram(channels);
     FAIL() << "EndProgram returned";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 0);
@@ -47,21 +47,22 @@ TEST_F(SystemTextsTest, EndProgramEndsWithStatusZeroAndKeepsTheScreen) {
 }
 
 TEST_F(SystemTextsTest, FatalErrorReportWaitsForAFreshKeyAndEndsWith255) {
-  console.SetTextWindow(4, 25);
-  console.SetColors(14, 1);
-  console.MoveCursor(20, 30);
-  console.WriteText("x");
+  console.screen.SetTextWindow(4, 25);
+  console.screen.SetColors(14, 1);
+  console.screen.MoveCursor(20, 30);
+  console.screen.WriteText("x");
   terminal.Type("abc");  // type-ahead, and a key typed during the pause: discarded
   clock.onSleep = [&] { terminal.Type("d"); };
   terminal.TypeWhenWaiting("<Enter>");
   int status = -1;
   try {
-    console.ReportFatalError(FatalError(6, "CURRENCY", 0x2A));
+    console.ReportFatalError(FatalError(6, "CURRENCY", 0x2A), channels);
   } catch (const ProgramExit& exit) {
     status = exit.status;
   }
   EXPECT_EQ(status, 255);
-  EXPECT_FALSE(clock.sleeps.empty());
+  // One pause, long enough for the keys typed into it to be seen and dropped.
+  EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(300)});
   EXPECT_TRUE(terminal.ScriptDone());
   const std::string line = "Error 06 occurred in module CURRENCY at address 002A";
   EXPECT_EQ(Row(21, 1, static_cast<int>(line.size())), line);
@@ -72,12 +73,12 @@ TEST_F(SystemTextsTest, FatalErrorReportWaitsForAFreshKeyAndEndsWith255) {
 }
 
 TEST_F(SystemTextsTest, FatalErrorReportOnTheBottomRowScrollsTheWholeScreen) {
-  console.SetTextWindow(4, 25);
-  console.PutCells("top", 0, 1, 1, 0x07);
-  console.MoveCursor(25, 1);
-  console.WriteText("last");
+  console.screen.SetTextWindow(4, 25);
+  console.screen.PutCells("top", 0, 1, 1, 0x07);
+  console.screen.MoveCursor(25, 1);
+  console.screen.WriteText("last");
   terminal.TypeWhenWaiting("q");
-  EXPECT_THROW(console.ReportFatalError(FatalError(52, "CHANNELS", 0x10)), ProgramExit);
+  EXPECT_THROW(console.ReportFatalError(FatalError(52, "CHANNELS", 0x10), channels), ProgramExit);
   EXPECT_EQ(Row(1, 1, 3), "   ");
   EXPECT_EQ(Row(22, 1, 4), "last");
   EXPECT_EQ(Row(23, 1, 8), "Error 52");

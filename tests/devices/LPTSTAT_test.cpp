@@ -46,10 +46,10 @@ using LptstatTest = ConsoleTest;
 
 TEST_F(LptstatTest, ProbesOnlyTheFirstPort) {
   devices.printer = {Reach::kReachable, 3, true, {"media-empty-error"}};
-  EXPECT_EQ(LPTSTAT(console, 1), 0x30);
+  EXPECT_EQ(LPTSTAT(console.screen, devices, 1), 0x30);
   EXPECT_EQ(devices.probes, 1);
-  EXPECT_EQ(LPTSTAT(console, 2), 2);
-  EXPECT_EQ(LPTSTAT(console, 3), 2);
+  EXPECT_EQ(LPTSTAT(console.screen, devices, 2), 2);
+  EXPECT_EQ(LPTSTAT(console.screen, devices, 3), 2);
   EXPECT_EQ(devices.probes, 1);
 }
 

@@ -40,28 +40,30 @@ TEST(PrinterNotReadyMessage, TellsBusyThenPaperThenError) {
 class PrntstatTest : public ConsoleTest {
  protected:
   PrntstatTest() = default;
-  PrntstatTest(Speaker& speaker, ChannelDevices& channelDevices) : ConsoleTest(speaker, channelDevices) {}
+  PrntstatTest(Speaker& speaker, ChannelDevices& channelDevices)
+      : ConsoleTest(speaker), probed(channelDevices) {}
 
+  ChannelDevices& probed = devices;  // the devices whose printer is probed
   std::string result = "stale";
 
   void SetUp() override {
-    console.SetTextWindow(3, 25);
-    console.SetColors(10, 0);  // the caller's colours blank the row
-    console.PutCells("#", 0, 25, 80, 0x4F);
+    console.screen.SetTextWindow(3, 25);
+    console.screen.SetColors(10, 0);  // the caller's colours blank the row
+    console.screen.PutCells("#", 0, 25, 80, 0x4F);
   }
-  void Run() { PRNTSTAT(console, 1, result); }
+  void Run() { PRNTSTAT(console, tones, probed, 1, result); }
 };
 
 TEST_F(PrntstatTest, AReadyPrinterAnswersOkAtOnceAndSilently) {
   devices.printer = {Reach::kReachable, 4, true, {"none"}};
-  const ScreenImage before = console.Image();
+  const ScreenImage before = console.screen.Image();
   Run();
   EXPECT_EQ(result, "OK");
   EXPECT_EQ(terminal.Bells(), 0);
   EXPECT_TRUE(terminal.ScriptDone()) << "no key was read";
   EXPECT_EQ(ScreenDump(terminal.LastPresented()), ScreenDump(before)) << "only the screen as it was is shown";
-  EXPECT_EQ(ScreenDump(console.Image()), ScreenDump(before));
-  EXPECT_EQ(AttributeDump(console.Image()), AttributeDump(before));
+  EXPECT_EQ(ScreenDump(console.screen.Image()), ScreenDump(before));
+  EXPECT_EQ(AttributeDump(console.screen.Image()), AttributeDump(before));
 }
 
 TEST_F(PrntstatTest, EachNotReadyStateShowsItsMessageInYellowOnBlue) {
@@ -92,9 +94,9 @@ TEST_F(PrntstatTest, EachNotReadyStateShowsItsMessageInYellowOnBlue) {
     EXPECT_EQ(AttributeAt(Screen(), 25, test.lastColumn), 0x1E);
     EXPECT_EQ(AttributeAt(Screen(), 25, test.lastColumn + 1), 0x0A);
     EXPECT_EQ(Row(25, 80, 80), "#") << "column 80 is not touched";
-    EXPECT_EQ(console.CurrentAttribute(), 0x1E) << "the colours stay yellow on blue";
-    EXPECT_EQ(console.CursorColumn(), test.lastColumn + 1);
-    console.SetColors(10, 0);
+    EXPECT_EQ(Screen().attribute, 0x1E) << "the colours stay yellow on blue";
+    EXPECT_EQ(console.screen.CursorColumn(), test.lastColumn + 1);
+    console.screen.SetColors(10, 0);
   }
 }
 
@@ -148,8 +150,8 @@ class WatchedPrntstatTest : public PrntstatTest {
 
 TEST_F(WatchedPrntstatTest, TheTerminalIsUpToDateBeforeTheProbeAndBeforeTheAlarm) {
   watched.printer = {Reach::kReachable, 5, true, {"paused"}};
-  console.MoveCursor(25, 1);
-  console.WriteText("Press P");
+  console.screen.MoveCursor(25, 1);
+  console.screen.WriteText("Press P");
   terminal.Type("x");
 
   Run();

@@ -166,11 +166,11 @@ class SoundOnConsoleTest : public ConsoleTest {
 };
 
 TEST_F(SoundOnConsoleTest, TheConsolesRoutinesReachItsToneService) {
-  SpeakerOn(console);
+  SpeakerOn(tones);
   const float frequency = 150;
-  SetSpeakerFrequency(console, frequency);
-  SpeakerOff(console);
-  PrinterAlarm(console);
+  SetSpeakerFrequency(tones, frequency);
+  SpeakerOff(tones);
+  PrinterAlarm(console.screen, tones);
 
   EXPECT_EQ(speaker.Commands(SpeakerCommand::kGateOn).size(), 11u);
   EXPECT_EQ(speaker.Commands(SpeakerCommand::kDivisor).front().divisor, 0x1F13);
@@ -181,7 +181,7 @@ TEST_F(SoundOnConsoleTest, TheConsolesRoutinesReachItsToneService) {
 using SoundOnBellConsoleTest = ConsoleTest;
 
 TEST_F(SoundOnBellConsoleTest, TheAlarmRingsTheBellOnce) {
-  PrinterAlarm(console);
+  PrinterAlarm(console.screen, tones);
   EXPECT_EQ(terminal.Bells(), 1);
 }
 

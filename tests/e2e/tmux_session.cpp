@@ -178,17 +178,17 @@ std::string TmuxSession::Tmux(const std::string& arguments) {
 }
 
 void TmuxSession::Keys(const std::vector<std::string>& keys) {
-  for (const auto& key : keys) {
-    Tmux("send-keys -t tolv " + key);
-    // A lone Esc is told from Alt+key by the pause after it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(key == "Escape" ? 150 : 20));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    // The program tells a lone Esc from Alt+key by the pause after it, so a
+    // key sent right behind an Esc would join it: the test waits for what the
+    // Esc shows before it sends more.
+    if (keys[i] == "Escape" && i + 1 < keys.size())
+      throw std::invalid_argument("Keys: Escape must be the last key; wait for what it shows first");
+    Tmux("send-keys -t tolv " + keys[i]);
   }
 }
 
-void TmuxSession::Type(const std::string& text) {
-  Tmux("send-keys -t tolv -l " + Quote(text));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
+void TmuxSession::Type(const std::string& text) { Tmux("send-keys -t tolv -l " + Quote(text)); }
 
 void TmuxSession::Resize(int width, int height) {
   width_ = width;

@@ -55,6 +55,9 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   // tmux key names: "Enter", "Escape", "F10", "BSpace", "Up", "S-F10", "C-c"...
+  // sent at once, as a user typing ahead; "Escape" only last (a key right
+  // behind it would make it Alt+key). What the keys do is waited for with
+  // WaitUntil or WaitForText, never for a time.
   void Keys(const std::vector<std::string>& keys);
   // Types text literally.
   void Type(const std::string& text);

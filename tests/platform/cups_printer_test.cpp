@@ -65,8 +65,6 @@ std::string Lines(int count) {
 
 class CupsPrinterTest : public ConsoleTest {
  protected:
-  CupsPrinterTest() : ConsoleTest(systemDevices) {}
-
   static void SetUpTestSuite() {
     if (PrivateCupsServer::WhyUnavailable()) return;
     server_ = new PrivateCupsServer();
@@ -90,7 +88,7 @@ class CupsPrinterTest : public ConsoleTest {
   // Whether the server also has the queue "pdf" on the generic PDF driver.
   static bool pdfQueue_;
   SystemChannelDevices systemDevices;
-  ProgramState state{console};
+  ProgramState state{console, tones, systemDevices};
 };
 
 PrivateCupsServer* CupsPrinterTest::server_ = nullptr;
@@ -103,8 +101,8 @@ TEST_F(CupsPrinterTest, TheReportPrintsAsOneRawJobLikeTheFileReport) {
   ASSERT_TRUE(printed) << "no job arrived in " << server_->Directory();
 
   // The same report through the in-memory file device.
-  Console memoryConsole{terminal, clock, tones, devices};
-  ProgramState memoryState{memoryConsole};
+  Console memoryConsole{terminal, clock, tones};
+  ProgramState memoryState{memoryConsole, tones, devices};
   memoryState.formFeedText = state.formFeedText;
   WriteReportTo(memoryState, SampleSession(), 3);
   const std::string filed = devices.FileBytes("TOLV.PRN");
@@ -139,24 +137,24 @@ TEST_F(CupsPrinterTest, TheStatusBitsFollowThePrinterState) {
   };
   for (const auto& [how, status] : cases) {
     ASSERT_TRUE(server_->SetPrinter(how)) << how;
-    EXPECT_EQ(LPTSTAT(console, 1), status) << how;
+    EXPECT_EQ(LPTSTAT(console.screen, systemDevices, 1), status) << how;
   }
 }
 
 TEST_F(CupsPrinterTest, AJobTheServerRefusesCannotBeOpened) {
   ASSERT_TRUE(server_->SetPrinter("rejecting"));
-  EXPECT_EQ(ErrorCodeOf([&] { OpenPrinterChannel(console); }), 68);
-  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+  EXPECT_EQ(ErrorCodeOf([&] { OpenPrinterChannel(state.channels); }), 68);
+  EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
 }
 
 TEST_F(CupsPrinterTest, ADestinationThatDoesNotExistIsNoPrinter) {
   setenv("LPDEST", "nosuch", 1);
-  const std::int16_t status = LPTSTAT(console, 1);
-  const int code = ErrorCodeOf([&] { OpenPrinterChannel(console); });
+  const std::int16_t status = LPTSTAT(console.screen, systemDevices, 1);
+  const int code = ErrorCodeOf([&] { OpenPrinterChannel(state.channels); });
   unsetenv("LPDEST");
   EXPECT_EQ(status, 2);
   EXPECT_EQ(code, 68);
-  EXPECT_EQ(LPTSTAT(console, 1), 0x10) << "the default destination again";
+  EXPECT_EQ(LPTSTAT(console.screen, systemDevices, 1), 0x10) << "the default destination again";
 }
 
 // The same server's queue on a PDF printer's driver as the default
@@ -209,7 +207,6 @@ TEST_F(CupsDriverQueueTest, AFormFeedBreaksThePageButNeverAddsAnEmptyOne) {
 // A server of its own, for the cases that take the server away.
 class CupsServerLostTest : public ConsoleTest {
  protected:
-  CupsServerLostTest() : ConsoleTest(systemDevices) {}
   void SetUp() override {
     if (auto why = PrivateCupsServer::WhyUnavailable()) GTEST_SKIP() << *why;
     server.emplace();
@@ -217,25 +214,26 @@ class CupsServerLostTest : public ConsoleTest {
   }
   std::optional<PrivateCupsServer> server;
   SystemChannelDevices systemDevices;
+  ProgramState state{console, tones, systemDevices};
 };
 
 TEST_F(CupsServerLostTest, AServerLostWhilePrintingIsADeviceFault) {
-  OpenPrinterChannel(console);
-  console.WriteLine(kReportChannel, "the first line of a report");
+  OpenPrinterChannel(state.channels);
+  state.channels.WriteLine(kReportChannel, "the first line of a report");
   server->Stop();
   // More than the connection buffers hold, so the loss is met while writing.
   const int code = ErrorCodeOf([&] {
-    for (int line = 0; line < 2000; ++line) console.WriteLine(kReportChannel, std::string(70, 'x'));
-    CloseReportChannel(console);
+    for (int line = 0; line < 2000; ++line) state.channels.WriteLine(kReportChannel, std::string(70, 'x'));
+    CloseReportChannel(state.channels);
   });
   EXPECT_EQ(code, 25);
-  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+  EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
 }
 
 TEST_F(CupsServerLostTest, WithoutAServerThereIsNoPrinter) {
   server->Stop();
-  EXPECT_EQ(LPTSTAT(console, 1), 2);
-  EXPECT_EQ(ErrorCodeOf([&] { OpenPrinterChannel(console); }), 68);
+  EXPECT_EQ(LPTSTAT(console.screen, systemDevices, 1), 2);
+  EXPECT_EQ(ErrorCodeOf([&] { OpenPrinterChannel(state.channels); }), 68);
 }
 
 // A server that takes connections and never answers: the probe gives up on

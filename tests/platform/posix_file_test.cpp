@@ -670,8 +670,8 @@ class ReportFileTest : public PosixFileTest {
   static void ReportThrough(ProgramState& through, const AccountFigures& figures) {
     through.figures = figures;
     through.outputTarget = 3;
-    OpenReportFile(through.console);
-    through.console.SetChannelWidth(kReportChannel, kReportWidth);
+    OpenReportFile(through.channels);
+    through.channels.SetWidth(kReportChannel, kReportWidth);
     WriteSessionReport(through);
   }
 
@@ -681,8 +681,8 @@ class ReportFileTest : public PosixFileTest {
   BellSpeaker speaker{terminal};
   ManualSoundClock soundClock;
   Tones tones{speaker, soundClock};
-  Console console{terminal, clock, tones, devices};
-  ProgramState state{console};
+  Console console{terminal, clock, tones};
+  ProgramState state{console, tones, devices};
 };
 
 TEST_F(ReportFileTest, TheFileHoldsExactlyTheLastReport) {
@@ -690,8 +690,8 @@ TEST_F(ReportFileTest, TheFileHoldsExactlyTheLastReport) {
   Report(SampleSession());
   // The same report through the in-memory file device.
   FakeChannelDevices memory;
-  Console memoryConsole{terminal, clock, tones, memory};
-  ProgramState memoryState{memoryConsole};
+  Console memoryConsole{terminal, clock, tones};
+  ProgramState memoryState{memoryConsole, tones, memory};
   memoryState.formFeedText = state.formFeedText;
   ReportThrough(memoryState, SampleSession());
   EXPECT_EQ(Contents("TOLV.PRN"), memory.FileBytes("TOLV.PRN"));
@@ -699,8 +699,8 @@ TEST_F(ReportFileTest, TheFileHoldsExactlyTheLastReport) {
 
 // The child's verdict on a report that failed: the code it raised when the
 // channel is closed, the previous report is there and nothing else is.
-int VerdictAfterAFailedReport(int code, const Console& console) {
-  if (console.channels().IsOpen(kReportChannel)) return 1;
+int VerdictAfterAFailedReport(int code, const Channels& channels) {
+  if (channels.IsOpen(kReportChannel)) return 1;
   std::ifstream in("TOLV.PRN");
   std::string previous;
   std::getline(in, previous);
@@ -713,7 +713,7 @@ TEST_F(ReportFileTest, AFullDiskEndsTheReportWithDiskFullAndKeepsThePreviousOne)
   std::optional<int> status = OnATinyDisk([&] {
     std::ofstream("TOLV.PRN") << "previous report\n";
     const int code = ErrorCodeOf([&] { Report(SampleSession()); });
-    return VerdictAfterAFailedReport(code, console);
+    return VerdictAfterAFailedReport(code, state.channels);
   });
   if (!status) GTEST_SKIP() << "no private tmpfs mount allowed here";
   EXPECT_EQ(*status, 61);
@@ -726,7 +726,7 @@ TEST_F(ReportFileTest, TheFileSizeLimitIsAWriteErrorAndNotTheEnd) {
     const rlimit limit{100, 100};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 250;
     const int code = ErrorCodeOf([&] { Report(SampleSession()); });
-    return VerdictAfterAFailedReport(code, console);
+    return VerdictAfterAFailedReport(code, state.channels);
   });
   EXPECT_EQ(status, 57) << "300 + n: signal n ended the report";
 }

@@ -378,7 +378,7 @@ TEST_F(TtyTerminalTest, PaddingNeverReachesTheTerminal) {
   testing::ScopedEnv term("TERM", "vt100");  // its clear and attributes carry delays
   Start();
   terminal_->Present(ImageWithText("FIELD", 0x70));
-  terminal_->Bell();
+  terminal_->Ring();
   terminal_->Shutdown();
   const std::string output = OutputSoFar();
   EXPECT_NE(output.find("FIELD"), std::string::npos);
@@ -575,7 +575,7 @@ TEST_F(TtyTerminalTest, EveryCellShowsWhatTheFrameHolds) {
 
 TEST_F(TtyTerminalTest, TheBellRings) {
   Start();
-  terminal_->Bell();
+  terminal_->Ring();
   EXPECT_NE(OutputUntil("\a").find('\a'), std::string::npos);
 }
 

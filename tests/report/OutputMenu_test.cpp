@@ -28,7 +28,7 @@ class OutputMenuTest : public ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     devices.printer = kReady;
-    console.SetTextWindow(1, 25);
+    console.screen.SetTextWindow(1, 25);
   }
   // Runs the menu until it settles or the script runs out at a key wait.
   std::optional<MenuOutcome> Run() {
@@ -66,8 +66,8 @@ TEST_F(OutputMenuTest, DrawsItsRowWithTheKeyNamesInTheirColours) {
                                                      {5, 0x0E},
                                                      {11, 0x0A},
                                                      {2, 0x07}}));
-  EXPECT_EQ(console.WindowTop(), 3);
-  EXPECT_EQ(console.WindowBottom(), 25);
+  EXPECT_EQ(Screen().windowTop, 3);
+  EXPECT_EQ(Screen().windowBottom, 25);
   EXPECT_EQ(terminal.LastPresented().cursorShape, kHiddenCursorShape);
 }
 
@@ -79,9 +79,9 @@ TEST_F(OutputMenuTest, OnAMonochromeDisplayOnlyTheCIsBright) {
 }
 
 TEST_F(OutputMenuTest, ClosesAReportChannelLeftOpen) {
-  OpenReportFile(console);
+  OpenReportFile(state.channels);
   ASSERT_FALSE(Run());
-  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+  EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
   EXPECT_TRUE(devices.files["TOLV.PRN"]->closed);
 }
 
@@ -109,7 +109,7 @@ TEST_F(OutputMenuTest, EachMenuKeySettlesItsOutcome) {
   };
   for (const KeyCase& test : cases) {
     SCOPED_TRACE(test.keys);
-    CloseReportChannel(console);
+    CloseReportChannel(state.channels);
     state.outputTarget = 0;
     devices.printer = test.printer;
     terminal.Type(test.keys);
@@ -117,13 +117,13 @@ TEST_F(OutputMenuTest, EachMenuKeySettlesItsOutcome) {
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, test.outcome);
     EXPECT_EQ(state.replyText, test.reply);
-    EXPECT_EQ(console.channels().IsOpen(kReportChannel), test.channelOpen);
+    EXPECT_EQ(state.channels.IsOpen(kReportChannel), test.channelOpen);
     if (test.channelOpen) {
-      EXPECT_EQ(console.channels().Width(kReportChannel), 80);
+      EXPECT_EQ(state.channels.Width(kReportChannel), 80);
     }
     EXPECT_EQ(state.outputTarget, test.target);
     EXPECT_EQ(Row(25), test.statusRow);
-    EXPECT_EQ(console.WindowTop(), test.outcome == MenuOutcome::kContinue ? 3 : 4);
+    EXPECT_EQ(Screen().windowTop, test.outcome == MenuOutcome::kContinue ? 3 : 4);
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(OutputMenuTest, AnyKeyAtThePreparePromptRepaintsTheMenu) {
     devices.printer = kOutOfPaper;
     ASSERT_FALSE(Run()) << "back at the menu, waiting";
     EXPECT_EQ(Row(25), kMenuRow);
-    EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+    EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
     EXPECT_TRUE(devices.printerJobs.empty());
     terminal.Type("c");
     EXPECT_EQ(Run(), MenuOutcome::kContinue);
@@ -180,19 +180,19 @@ TEST_F(OutputMenuTest, OtherKeysRepaintTheMenuSilently) {
     terminal.Type(key);
     ASSERT_FALSE(Run()) << "the menu waits again";
     EXPECT_EQ(terminal.Presents(), presentsBefore + 1) << "exactly one more key wait";
-    EXPECT_EQ(terminal.LastPresented().cells, console.Image().cells);
+    EXPECT_EQ(terminal.LastPresented().cells, console.screen.Image().cells);
     EXPECT_EQ(Row(25), kMenuRow);
     EXPECT_EQ(terminal.Bells(), 0);
-    EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+    EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
     EXPECT_EQ(state.outputTarget, 0);
   }
   EXPECT_EQ(devices.probes, 0);
 }
 
 TEST_F(OutputMenuTest, F10EndsTheProgram) {
-  OpenReportFile(console);
-  console.MoveCursor(22, 5);
-  console.WriteText("Percent Profit   =   77.42%");
+  OpenReportFile(state.channels);
+  console.screen.MoveCursor(22, 5);
+  console.screen.WriteText("Percent Profit   =   77.42%");
   terminal.Type("<F10>");
   try {
     OutputMenu(state);
@@ -202,7 +202,7 @@ TEST_F(OutputMenuTest, F10EndsTheProgram) {
   }
   EXPECT_EQ(Row(22, 1, 13), "         done");
   EXPECT_EQ(Row(25), kBlankRow);
-  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+  EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
 }
 
 }  // namespace

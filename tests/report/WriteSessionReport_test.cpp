@@ -123,13 +123,13 @@ TEST_F(WriteSessionReportTest, PrinterAndFileGetTheSameLinesAndTheirOwnEndMarker
   EXPECT_EQ(Visible(filed.substr(filed.size() - 5)), "<13><10><26><13><10>");
   EXPECT_TRUE(devices.printerJobs[0]->closed);
   EXPECT_TRUE(devices.files["TOLV.PRN"]->closed);
-  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+  EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
 }
 
 TEST_F(WriteSessionReportTest, NothingIsShownWhileTheReportIsWritten) {
-  const std::string before = ScreenDump(console.Image());
+  const std::string before = ScreenDump(console.screen.Image());
   Report(SampleSession(), 3);
-  EXPECT_EQ(ScreenDump(console.Image()), before);
+  EXPECT_EQ(ScreenDump(console.screen.Image()), before);
   // Handing the job over waits on the printing system: the screen is brought
   // up to date first, and it is the screen as it was.
   EXPECT_GE(terminal.Presents(), 1);
@@ -142,22 +142,22 @@ TEST_F(WriteSessionReportTest, AFullDiskStopsTheReportWithItsErrorAndClosesTheCh
   EXPECT_EQ(ErrorCodeOf([&] { Report(SampleSession(), 3); }), 61);
   EXPECT_EQ(FileBytes().size(), 200u);
   EXPECT_TRUE(devices.files["TOLV.PRN"]->released);
-  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+  EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
 }
 
 TEST_F(WriteSessionReportTest, TheReportChannelRoutines) {
-  EXPECT_EQ(ErrorCodeOf([&] { CloseReportChannel(console); }), 0) << "closing it when not open";
-  OpenReportFile(console);
-  console.WriteText(kReportChannel, "first");
-  OpenReportFile(console);  // closes the channel and empties the file
-  EXPECT_TRUE(console.channels().IsOpen(kReportChannel));
+  EXPECT_EQ(ErrorCodeOf([&] { CloseReportChannel(state.channels); }), 0) << "closing it when not open";
+  OpenReportFile(state.channels);
+  state.channels.WriteText(kReportChannel, "first");
+  OpenReportFile(state.channels);  // closes the channel and empties the file
+  EXPECT_TRUE(state.channels.IsOpen(kReportChannel));
   EXPECT_EQ(FileBytes(), "");
-  OpenPrinterChannel(console);
+  OpenPrinterChannel(state.channels);
   EXPECT_EQ(devices.printerJobs.size(), 1u);
   EXPECT_TRUE(devices.files["TOLV.PRN"]->closed);
-  CloseReportChannel(console);
+  CloseReportChannel(state.channels);
   EXPECT_TRUE(devices.printerJobs[0]->closed);
-  EXPECT_FALSE(console.channels().IsOpen(kReportChannel));
+  EXPECT_FALSE(state.channels.IsOpen(kReportChannel));
 }
 
 }  // namespace

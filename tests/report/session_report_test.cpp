@@ -22,7 +22,7 @@ TEST_F(SessionReportTest, FileReportOfTheSampleSessionThenTheNextPass) {
   ASSERT_FALSE(run.Run()) << "the next pass waits at its title";
   EXPECT_TRUE(MatchesGoldenReport(devices.FileBytes("TOLV.PRN"), "report_sample.prn"));
   EXPECT_TRUE(devices.files["TOLV.PRN"]->closed) << "the report is complete before the next pass";
-  EXPECT_FALSE(run.console.channels().IsOpen(4));
+  EXPECT_FALSE(run.state.channels.IsOpen(4));
   EXPECT_EQ(run.state.outputTarget, 3);
   EXPECT_EQ(run.ShownRow(22), std::string(80, ' ')) << "the next pass starts on a cleared screen";
 }
@@ -74,7 +74,7 @@ TEST_F(SessionReportTest, AFullDiskDuringTheReportComesBackToTheMenuAndThePrinte
   ASSERT_FALSE(run.Run()) << "the program ended";
   EXPECT_EQ(StatusText(run), " Could not write TOLV.PRN: the disk is full - press a key");
   EXPECT_EQ(run.terminal.Bells(), 1);
-  EXPECT_FALSE(run.console.channels().IsOpen(4));
+  EXPECT_FALSE(run.state.channels.IsOpen(4));
   EXPECT_EQ(devices.FileBytes("TOLV.PRN").size(), 300u);
   EXPECT_EQ(run.ShownRow(22, 5, 30), "Percent Profit   =   77.42") << "the results stay";
 

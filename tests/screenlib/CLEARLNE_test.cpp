@@ -32,41 +32,41 @@ TEST_F(ClearLineTest, BlanksTheRowPutsTheCursorBackAndWidensTheWindowOnlyBelowRo
   };
   for (const ClearCase& c : cases) {
     SCOPED_TRACE(c.name);
-    console.SetTextWindow(1, 25);
+    console.screen.SetTextWindow(1, 25);
     MarkRows(1, 25);
-    for (int column = 1; column <= 80; ++column) console.PutCells("#", 0, c.row, column, 0x1E);
-    console.SetTextWindow(c.windowTop, c.windowBottom);
-    console.SetColors(14, 1);
-    console.MoveCursor(c.windowTop + 2, 33);
+    for (int column = 1; column <= 80; ++column) console.screen.PutCells("#", 0, c.row, column, 0x1E);
+    console.screen.SetTextWindow(c.windowTop, c.windowBottom);
+    console.screen.SetColors(14, 1);
+    console.screen.MoveCursor(c.windowTop + 2, 33);
 
-    CLEARLNE(console, static_cast<std::int16_t>(c.row));
+    CLEARLNE(console.screen, static_cast<std::int16_t>(c.row));
 
     EXPECT_EQ(Row(c.row), std::string(80, ' '));
     EXPECT_EQ(RowAttributes(Screen(), c.row), WhiteOnBlackRow());
     EXPECT_EQ(Row(c.row - 1), std::string(80, static_cast<char>('A' + c.row - 2)));
-    EXPECT_EQ(console.CurrentAttribute(), 0x07);
-    EXPECT_EQ(console.WindowTop(), c.expectedTop);
-    EXPECT_EQ(console.WindowBottom(), c.expectedBottom);
-    EXPECT_EQ(console.CursorRow(), c.windowTop + 2);
-    EXPECT_EQ(console.CursorColumn(), 33);
+    EXPECT_EQ(Screen().attribute, 0x07);
+    EXPECT_EQ(Screen().windowTop, c.expectedTop);
+    EXPECT_EQ(Screen().windowBottom, c.expectedBottom);
+    EXPECT_EQ(console.screen.CursorRow(), c.windowTop + 2);
+    EXPECT_EQ(console.screen.CursorColumn(), 33);
   }
 }
 
 TEST_F(ClearLineTest, APendingCursorComesBackToColumnOneOfItsNextRow) {
-  console.SetTextWindow(4, 25);
-  console.MoveCursor(10, 71);
-  console.WriteText("0123456789");  // ends in column 80: pending
-  ASSERT_TRUE(console.CursorPending());
-  CLEARLNE(console, 23);
-  EXPECT_FALSE(console.CursorPending());
-  EXPECT_EQ(console.CursorRow(), 11);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  console.screen.SetTextWindow(4, 25);
+  console.screen.MoveCursor(10, 71);
+  console.screen.WriteText("0123456789");  // ends in column 80: pending
+  ASSERT_TRUE(Screen().LineEndPending());
+  CLEARLNE(console.screen, 23);
+  EXPECT_FALSE(Screen().LineEndPending());
+  EXPECT_EQ(console.screen.CursorRow(), 11);
+  EXPECT_EQ(console.screen.CursorColumn(), 1);
   EXPECT_EQ(Row(10, 71, 80), "0123456789");
 }
 
 TEST_F(ClearLineTest, ARowAboveTheWindowIsARequestOutOfRange) {
-  console.SetTextWindow(4, 25);
-  EXPECT_EQ(ErrorCodeOf([&] { CLEARLNE(console, 2); }), kErrOutOfRange);
+  console.screen.SetTextWindow(4, 25);
+  EXPECT_EQ(ErrorCodeOf([&] { CLEARLNE(console.screen, 2); }), kErrOutOfRange);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class FieldEditorTest : public ConsoleTest {
     field.insertCursor = 0x0507;
     field.row = kRow;
     field.column = kColumn;
-    console.PutCells(Padded(initial, width, fill), 0, kRow, kColumn, field.fieldAttribute);
+    console.screen.PutCells(Padded(initial, width, fill), 0, kRow, kColumn, field.fieldAttribute);
     return field;
   }
 
@@ -329,23 +329,23 @@ TEST_F(FieldEditorTest, MonochromeEditsInBlackOnWhite) {
 TEST_F(FieldEditorTest, InsertModeSurvivesIntoTheNextCall) {
   terminal.Type("<Ins>x<Enter>");
   EXPECT_EQ(Getin2("abc").result, "xab");
-  EXPECT_NE(console.ShiftState() & kInsertLock, 0);
+  EXPECT_NE(console.keys.ShiftState() & kInsertLock, 0);
 
   terminal.Type("y<Enter>");
   EXPECT_EQ(Getin2("abc").result, "yab");
 
   terminal.Type("<Ins>z<Enter>");
   EXPECT_EQ(Getin2("abc").result, "zbc");
-  EXPECT_EQ(console.ShiftState() & kInsertLock, 0);
+  EXPECT_EQ(console.keys.ShiftState() & kInsertLock, 0);
 }
 
 TEST_F(FieldEditorTest, LeavesTheConsoleOutputPositionAlone) {
-  console.MoveCursor(3, 5);
+  console.screen.MoveCursor(3, 5);
   terminal.Type("ab<End><Enter>");
   Getin2(std::string(kTitle));
-  EXPECT_EQ(console.CursorRow(), 3);
-  EXPECT_EQ(console.CursorColumn(), 5);
-  console.WriteText("!");
+  EXPECT_EQ(console.screen.CursorRow(), 3);
+  EXPECT_EQ(console.screen.CursorColumn(), 5);
+  console.screen.WriteText("!");
   EXPECT_EQ(Row(3, 5, 5), "!");
 }
 
@@ -397,8 +397,8 @@ class EditFieldErrorTest : public FieldEditorTest, public ::testing::WithParamIn
 TEST_P(EditFieldErrorTest, ReturnsTheCodeAndTouchesNothingElse) {
   const ErrorCase& c = GetParam();
   MarkRows(1, kScreenRows);
-  console.PlaceCursor(2, 3, 0);
-  console.SetCursorShape(0x0607);
+  console.screen.PlaceCursor(2, 3, 0);
+  console.screen.SetCursorShape(0x0607);
   const ScreenImage before = Screen();
   terminal.Type("x<Enter>");
 
@@ -643,7 +643,7 @@ TEST_F(FieldEditorBeepTest, APasteFarPastTheFieldIsNotHeldUpAndBeepsOnceAfterwar
   EXPECT_EQ(Beeps(), 0u);
   // Once the typed keys are used up, the beep they earned sounds, once.
   terminal.TypeWhenWaiting("a");
-  EXPECT_EQ(console.WaitForKey(), Key(0x1E, 'a'));
+  EXPECT_EQ(console.keys.WaitForKey(), Key(0x1E, 'a'));
   EXPECT_EQ(Beeps(), 1u);
   EXPECT_GT(Held(), SoundTime{0});
   EXPECT_LE(Held(), std::chrono::milliseconds(100));

@@ -58,7 +58,7 @@ TEST_F(GetscanqTest, AKeyStruckBeforeIsTakenWithoutWaiting) {
 }
 
 TEST_F(GetscanqTest, WaitsOnTheTerminalAndLeavesTheCursorHidden) {
-  console.SetCursorShape(kLineCursorShape);
+  console.screen.SetCursorShape(kLineCursorShape);
   std::int16_t scanCode = 0;
   std::string text;
   // With nothing typed the reader must block on the terminal (which here ends
@@ -69,7 +69,7 @@ TEST_F(GetscanqTest, WaitsOnTheTerminalAndLeavesTheCursorHidden) {
   terminal.Type("<Up>");
   GETSCANQ(console, scanCode, text);
   EXPECT_EQ(scanCode, scan::kUp);
-  EXPECT_EQ(console.Image().cursorShape, kHiddenCursorShape);
+  EXPECT_EQ(console.screen.Image().cursorShape, kHiddenCursorShape);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ class BannerFixture : public ConsoleTest {
   void Draw(const std::string& notice, std::int16_t colorMode) {
     // Whatever an earlier screen left, and a window that excludes row 1.
     MarkRows(1, 25);
-    console.SetTextWindow(4, 20);
-    console.SetColors(7, 0);
+    console.screen.SetTextWindow(4, 20);
+    console.screen.SetColors(7, 0);
     ZOQHEAD3(console, notice, "Ver. 1.1", colorMode);
   }
 };
@@ -84,11 +84,11 @@ TEST_P(BannerTest, LeavesTheWholeScreenWindowWhiteOnBlackAndTheCursorPastRow24) 
   const BannerCase& c = GetParam();
   clock.now = LocalTime{1994, 6, c.day, 9, 0, 0, 0};
   Draw(kNotice, c.colorMode);
-  EXPECT_EQ(console.WindowTop(), 1);
-  EXPECT_EQ(console.WindowBottom(), 25);
-  EXPECT_EQ(console.CurrentAttribute(), 0x07);
-  EXPECT_TRUE(console.CursorPending());
-  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(Screen().windowTop, 1);
+  EXPECT_EQ(Screen().windowBottom, 25);
+  EXPECT_EQ(Screen().attribute, 0x07);
+  EXPECT_TRUE(Screen().LineEndPending());
+  EXPECT_EQ(console.screen.CursorRow(), 25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Banner, BannerTest,

@@ -10,7 +10,7 @@ namespace {
 
 struct ColourCase {
   const char* name;
-  void (*routine)(Console&, std::int16_t);
+  void (*routine)(ScreenWriter&, std::int16_t);
   std::uint8_t colourAttribute;
   std::uint8_t monochromeAttribute;
 };
@@ -27,22 +27,22 @@ TEST_F(ColourRoutinesTest, EachSetsItsColourOnBlackAndFallsBackToWhiteWithoutCol
   for (const ColourCase& c : kColourCases) {
     // Any nonzero flag means colour; the true flag of the program is -1.
     for (std::int16_t flag : {std::int16_t{-1}, std::int16_t{1}}) {
-      console.SetColors(4, 6);  // a background other than black, so a kept one shows
-      c.routine(console, flag);
-      EXPECT_EQ(console.CurrentAttribute(), c.colourAttribute) << c.name << " with colour flag " << flag;
+      console.screen.SetColors(4, 6);  // a background other than black, so a kept one shows
+      c.routine(console.screen, flag);
+      EXPECT_EQ(Screen().attribute, c.colourAttribute) << c.name << " with colour flag " << flag;
     }
-    console.SetColors(4, 6);
-    c.routine(console, 0);
-    EXPECT_EQ(console.CurrentAttribute(), c.monochromeAttribute) << c.name << " without colour";
+    console.screen.SetColors(4, 6);
+    c.routine(console.screen, 0);
+    EXPECT_EQ(Screen().attribute, c.monochromeAttribute) << c.name << " without colour";
   }
 }
 
 TEST_F(ColourRoutinesTest, TheColourAppliesToTheTextWrittenNextOnly) {
-  console.MoveCursor(3, 1);
-  LTRED(console, -1);
-  console.WriteText("a");
-  LTGREEN(console, -1);
-  console.WriteText("b");
+  console.screen.MoveCursor(3, 1);
+  LTRED(console.screen, -1);
+  console.screen.WriteText("a");
+  LTGREEN(console.screen, -1);
+  console.screen.WriteText("b");
   EXPECT_EQ(AttributeAt(Screen(), 3, 1), 0x0C);
   EXPECT_EQ(AttributeAt(Screen(), 3, 2), 0x0A);
   EXPECT_EQ(Row(3, 1, 2), "ab");

@@ -1,7 +1,7 @@
 // A console over the scripted terminal and the settable clock, for tests that
 // run the program's routines in-process. Its sounds go to a bell speaker on a
 // hand-moved sound clock, so each beep, tone or alarm rings the terminal bell
-// once and costs no time; its channels write to in-memory devices.
+// once and costs no time; its channel table writes to in-memory devices.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,13 +21,11 @@ namespace tolv::testing {
 class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() = default;
-  // For a fixture that hears the sounds itself, or serves the channels itself:
-  // `speaker` and `channelDevices` may be members of the derived fixture, as
-  // they are only used once the test runs.
-  explicit ConsoleTest(Speaker& speaker) : ConsoleTest(speaker, devices) {}
-  explicit ConsoleTest(ChannelDevices& channelDevices) : console{terminal, clock, tones, channelDevices} {}
-  ConsoleTest(Speaker& speaker, ChannelDevices& channelDevices)
-      : tones{speaker, soundClock}, console{terminal, clock, tones, channelDevices} {}
+  // For a fixture that hears the sounds itself: `speaker` may be a member of
+  // the derived fixture, as it is only used once the test runs. A fixture
+  // that serves the channels itself builds its own table (or ProgramState)
+  // after its devices.
+  explicit ConsoleTest(Speaker& speaker) : tones{speaker, soundClock} {}
 
   ScriptedTerminal terminal;
   FakeClock clock;
@@ -35,16 +33,19 @@ class ConsoleTest : public ::testing::Test {
   BellSpeaker bellSpeaker{terminal};
   ManualSoundClock soundClock;
   Tones tones{bellSpeaker, soundClock};
-  Console console{terminal, clock, tones, devices};
+  Console console{terminal, clock, tones};
+  // The channel table the program state would hold; a fixture that builds a
+  // ProgramState uses the state's own.
+  Channels channels{devices, console.screen};
 
-  const ScreenImage& Screen() const { return console.Image(); }
+  const ScreenImage& Screen() const { return console.screen.Image(); }
   std::string Row(int row, int first = 1, int last = kScreenColumns) const {
-    return RowText(console.Image(), row, first, last);
+    return RowText(console.screen.Image(), row, first, last);
   }
   // Fills rows with a marker character so moved rows show.
   void MarkRows(int first, int last) {
     for (int row = first; row <= last; ++row)
-      console.PutCells(std::string(kScreenColumns, static_cast<char>('A' + row - 1)), 0, row, 1, 0x07);
+      console.screen.PutCells(std::string(kScreenColumns, static_cast<char>('A' + row - 1)), 0, row, 1, 0x07);
   }
 };
 

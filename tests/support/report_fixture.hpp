@@ -79,17 +79,17 @@ inline void WriteReportTo(ProgramState& state, const AccountFigures& figures, st
   state.figures = figures;
   state.outputTarget = target;
   if (target == 2) {
-    OpenPrinterChannel(state.console);
+    OpenPrinterChannel(state.channels);
   } else {
-    OpenReportFile(state.console);
+    OpenReportFile(state.channels);
   }
-  state.console.SetChannelWidth(kReportChannel, kReportWidth);
+  state.channels.SetWidth(kReportChannel, kReportWidth);
   WriteSessionReport(state);
 }
 
 class ReportTest : public ConsoleTest {
  protected:
-  ProgramState state{console};
+  ProgramState state{console, tones, devices};
 
   void SetUp() override { state.formFeedText = std::string(1, '\f'); }
   // The bytes of the report file and of the n-th print job (from 0).

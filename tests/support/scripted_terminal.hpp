@@ -33,7 +33,7 @@ class ScriptedTerminal : public Terminal {
 
   void Present(const ScreenImage& image) override;
   std::optional<KeyEvent> ReadKey(bool wait) override;
-  void Bell() override { ++bells_; }
+  void Ring() override { ++bells_; }
   bool HasColors() const override { return colors_; }
 
   void SetColors(bool colors) { colors_ = colors; }

@@ -46,7 +46,7 @@ class ReportAnsweringTerminal : public ScriptedTerminal {
 class ProgramRun {
  public:
   explicit ProgramRun(std::string commandLine = {}, bool colours = true)
-      : console(terminal, clock, tones, devices, std::move(commandLine)), state(console) {
+      : console(terminal, clock, tones, std::move(commandLine)), state(console, tones, devices) {
     terminal.SetColors(colours);
   }
 

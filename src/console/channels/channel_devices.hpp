@@ -57,10 +57,10 @@ class ChannelDevices {
   // printing system is reachable.
   virtual PrinterState ProbePrinter() = 0;
 
-  // Where the devices say what keeps the program waiting; the console sets it
-  // while a channel opens, and an opened device keeps its own copy.
+  // Where the devices say what keeps the program waiting; the channel table
+  // sets it while a device opens, and an opened device keeps its own copy.
   void SetWaitNotice(WaitNotice notice) { waitNotice_ = std::move(notice); }
-  const WaitNotice& waitNotice() const { return waitNotice_; }
+  const WaitNotice& CurrentWaitNotice() const { return waitNotice_; }
 
  private:
   WaitNotice waitNotice_;

@@ -36,17 +36,33 @@ int NormaliseTabColumn(int column, int width) {
   return column;
 }
 
+Channels::Channels(ChannelDevices& devices, Presenter& screen) : devices_(devices), screen_(screen) {}
+
+std::unique_ptr<ChannelDevice> Channels::OpenDevice(std::string_view name) {
+  // The device takes the notice as it opens and keeps its own copy; the
+  // devices hold it no longer, so they never reach a table that has gone.
+  devices_.SetWaitNotice([this](const std::string& text) { screen_.PresentWaiting(text); });
+  try {
+    std::unique_ptr<ChannelDevice> device =
+        IsPrinterName(name) ? devices_.OpenPrinter() : devices_.OpenFile(name);
+    devices_.SetWaitNotice(nullptr);
+    return device;
+  } catch (...) {
+    devices_.SetWaitNotice(nullptr);
+    throw;
+  }
+}
+
 void Channels::Open(std::string_view name, int number) {
+  // Opening waits on a device (a print job is created): the screen is current
+  // first.
+  screen_.Present();
   CheckNumber(number);
   if (table_[number].device) Raise(kErrChannelOpen);
   if (name.empty()) Raise(kErrBadChannel);
   Channel channel;
-  if (IsPrinterName(name)) {
-    channel.device = devices_.OpenPrinter();
-    channel.width = kPrinterWidth;
-  } else {
-    channel.device = devices_.OpenFile(name);
-  }
+  channel.device = OpenDevice(name);
+  if (IsPrinterName(name)) channel.width = kPrinterWidth;
   table_[number] = std::move(channel);
 }
 
@@ -57,6 +73,12 @@ void Channels::SetWidth(int number, int width) {
 }
 
 void Channels::Close(int number) {
+  // Closing an open channel waits on its device (a print job is handed over).
+  if (IsOpen(number)) screen_.Present();
+  CloseOne(number);
+}
+
+void Channels::CloseOne(int number) {
   CheckNumber(number);
   std::unique_ptr<ChannelDevice> device = std::exchange(table_[number], Channel{}).device;
   if (!device) return;
@@ -66,10 +88,11 @@ void Channels::Close(int number) {
 }
 
 void Channels::CloseAll() {
+  screen_.Present();
   std::exception_ptr first;
   for (int number = kLowest; number <= kHighest; ++number) {
     try {
-      Close(number);
+      CloseOne(number);
     } catch (...) {
       if (!first) first = std::current_exception();
     }

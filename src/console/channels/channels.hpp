@@ -1,7 +1,8 @@
 // Numbered output channels 1 to 255 on a disk file or on the printer "LPT1:":
 // the column counter, the line width and its line ends, the fit rule and
 // moving to a column, and the error codes of misuse. The bytes themselves go
-// to the devices the platform provides (ChannelDevices).
+// to the devices the platform provides (ChannelDevices). Whatever waits on a
+// device (opening, closing, a device that is slow) presents the screen first.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/presenter.hpp"
 #include "console/channels/channel_devices.hpp"
 
 namespace tolv {
@@ -27,13 +29,13 @@ class Channels {
   // A width of 255 means no limit: no line ends are added and no fit rule holds.
   static constexpr int kNoLimit = 255;
 
-  explicit Channels(ChannelDevices& devices) : devices_(devices) {}
+  // Both outlive the table; `screen` is told when a device keeps the program
+  // waiting.
+  Channels(ChannelDevices& devices, Presenter& screen);
   Channels(const Channels&) = delete;
   Channels& operator=(const Channels&) = delete;
   // Releases whatever is still open, without finishing it.
   ~Channels() = default;
-
-  ChannelDevices& Devices() const { return devices_; }
 
   // Opens `number` on "LPT1:" (any letter case) or on the file `name`; error
   // 52 for a number outside 1 to 255 or an empty name, 55 when already open,
@@ -60,7 +62,7 @@ class Channels {
   // Writes with the fit rule for the channel's width; no line end.
   void WriteText(int number, std::string_view text);
   // WriteText, then the line end 13, 10.
-  void WriteLine(int number, std::string_view text);
+  void WriteLine(int number, std::string_view text = {});
   // Writes without the fit rule (formatted numbers).
   void WriteUnfitted(int number, std::string_view text);
   // Pads with blanks up to `column`, after a line end when already past it.
@@ -75,8 +77,11 @@ class Channels {
     int width = kNoLimit;
   };
 
+  void CloseOne(int number);
   Channel& OpenOne(int number);
   const Channel& OpenOne(int number) const;
+  // The printer or the file `name`, opened with the wait notice in place.
+  std::unique_ptr<ChannelDevice> OpenDevice(std::string_view name);
   // Hands the bytes of one operation to the device; a failing device drops
   // the channel before its error travels on.
   void Emit(int number, const std::string& bytes);
@@ -86,6 +91,7 @@ class Channels {
   static void AppendTab(Channel& channel, int column, std::string& bytes);
 
   ChannelDevices& devices_;
+  Presenter& screen_;
   std::array<Channel, kHighest + 1> table_{};
   std::string lastDestination_;
 };

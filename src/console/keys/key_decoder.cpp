@@ -120,9 +120,6 @@ constexpr ExtendedRow kExtendedKeys[] = {
     {0x0F, 0x0F, 0x94, 0xA5},  // Tab (Shift+Tab is the back tab, character 0)
 };
 
-constexpr std::uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41,
-                       kF8 = 0x42, kF9 = 0x43;
-
 // ---- The sequence table --------------------------------------------------
 
 // Keys that xterm reports with a modifier parameter, 1 + (1 Shift, 2 Alt,
@@ -144,21 +141,21 @@ constexpr ModifiableKey kModifiableKeys[] = {
     {"1", 'H', scan::kHome},
     {"1", 'F', scan::kEnd},
     // F1-F4 with modifiers (xterm); alone they come as SS3 P-S, listed below.
-    {"1", 'P', kF1},
-    {"1", 'Q', kF2},
-    {"1", 'R', kF3},
-    {"1", 'S', kF4},
+    {"1", 'P', scan::kF1},
+    {"1", 'Q', scan::kF2},
+    {"1", 'R', scan::kF3},
+    {"1", 'S', scan::kF4},
     // The editing keypad and F5-F12 in VT220 numbering: xterm, rxvt, tmux,
     // screen and the linux console all send these.
     {"2", '~', scan::kIns},
     {"3", '~', scan::kDel},
     {"5", '~', scan::kPgUp},
     {"6", '~', scan::kPgDn},
-    {"15", '~', kF5},
-    {"17", '~', kF6},
-    {"18", '~', kF7},
-    {"19", '~', kF8},
-    {"20", '~', kF9},
+    {"15", '~', scan::kF5},
+    {"17", '~', scan::kF6},
+    {"18", '~', scan::kF7},
+    {"19", '~', scan::kF8},
+    {"20", '~', scan::kF9},
     {"21", '~', scan::kF10},
     {"23", '~', scan::kF11},
     {"24", '~', scan::kF12},
@@ -169,10 +166,10 @@ constexpr ModifiableKey kModifiableKeys[] = {
     {"7", '~', scan::kHome},
     {"8", '~', scan::kEnd},
     // F1-F4 of rxvt and of xterm in its VT220 keyboard mode.
-    {"11", '~', kF1},
-    {"12", '~', kF2},
-    {"13", '~', kF3},
-    {"14", '~', kF4},
+    {"11", '~', scan::kF1},
+    {"12", '~', scan::kF2},
+    {"13", '~', scan::kF3},
+    {"14", '~', scan::kF4},
 };
 
 // rxvt marks modified tilde keys by the final byte instead: ^ Ctrl, $ Shift,
@@ -200,16 +197,16 @@ constexpr FixedSequence kFixedSequences[] = {
     {"\x1bOD", scan::kLeft, 0},
     {"\x1bOH", scan::kHome, 0},
     {"\x1bOF", scan::kEnd, 0},
-    {"\x1bOP", kF1, 0},
-    {"\x1bOQ", kF2, 0},
-    {"\x1bOR", kF3, 0},
-    {"\x1bOS", kF4, 0},
+    {"\x1bOP", scan::kF1, 0},
+    {"\x1bOQ", scan::kF2, 0},
+    {"\x1bOR", scan::kF3, 0},
+    {"\x1bOS", scan::kF4, 0},
     // The linux console's F1-F5.
-    {"\x1b[[A", kF1, 0},
-    {"\x1b[[B", kF2, 0},
-    {"\x1b[[C", kF3, 0},
-    {"\x1b[[D", kF4, 0},
-    {"\x1b[[E", kF5, 0},
+    {"\x1b[[A", scan::kF1, 0},
+    {"\x1b[[B", scan::kF2, 0},
+    {"\x1b[[C", scan::kF3, 0},
+    {"\x1b[[D", scan::kF4, 0},
+    {"\x1b[[E", scan::kF5, 0},
     // rxvt: Shift with the arrows as CSI a-d, Ctrl with them as SS3 a-d.
     {"\x1b[a", scan::kUp, kModLeftShift},
     {"\x1b[b", scan::kDown, kModLeftShift},
@@ -221,13 +218,13 @@ constexpr FixedSequence kFixedSequences[] = {
     {"\x1bOd", scan::kLeft, kModCtrl},
     // Shift+F3 to Shift+F10 on rxvt and the linux console (F13-F20 of a
     // VT220). Their Shift+F1 and Shift+F2 repeat F11 and F12 and stay those.
-    {"\x1b[25~", kF3, kModLeftShift},
-    {"\x1b[26~", kF4, kModLeftShift},
-    {"\x1b[28~", kF5, kModLeftShift},
-    {"\x1b[29~", kF6, kModLeftShift},
-    {"\x1b[31~", kF7, kModLeftShift},
-    {"\x1b[32~", kF8, kModLeftShift},
-    {"\x1b[33~", kF9, kModLeftShift},
+    {"\x1b[25~", scan::kF3, kModLeftShift},
+    {"\x1b[26~", scan::kF4, kModLeftShift},
+    {"\x1b[28~", scan::kF5, kModLeftShift},
+    {"\x1b[29~", scan::kF6, kModLeftShift},
+    {"\x1b[31~", scan::kF7, kModLeftShift},
+    {"\x1b[32~", scan::kF8, kModLeftShift},
+    {"\x1b[33~", scan::kF9, kModLeftShift},
     {"\x1b[34~", scan::kF10, kModLeftShift},
     // Back tab (Shift+Tab): every terminal of the ANSI family.
     {"\x1b[Z", scan::kTab, kModLeftShift},

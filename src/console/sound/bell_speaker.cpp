@@ -9,7 +9,7 @@ void BellSpeaker::GateOn(SoundTime) { RingOutsideSound(); }
 void BellSpeaker::StartTone(std::uint16_t, SoundTime, SoundTime) { RingOutsideSound(); }
 
 void BellSpeaker::BeginSound() {
-  if (depth_++ == 0) terminal_.Bell();
+  if (depth_++ == 0) bell_.Ring();
 }
 
 void BellSpeaker::EndSound() {
@@ -17,7 +17,7 @@ void BellSpeaker::EndSound() {
 }
 
 void BellSpeaker::RingOutsideSound() {
-  if (depth_ == 0) terminal_.Bell();
+  if (depth_ == 0) bell_.Ring();
 }
 
 }  // namespace tolv

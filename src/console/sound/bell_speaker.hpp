@@ -4,14 +4,15 @@
 // the terminal bell once. Timing stays the tone service's, as with any speaker.
 #pragma once
 
-#include "console/screen/terminal.hpp"
+#include "console/sound/bell.hpp"
 #include "console/sound/speaker.hpp"
 
 namespace tolv {
 
 class BellSpeaker : public Speaker {
  public:
-  explicit BellSpeaker(Terminal& terminal) : terminal_(terminal) {}
+  // `bell` (the terminal's) outlives the speaker.
+  explicit BellSpeaker(Bell& bell) : bell_(bell) {}
 
   // Rings unless a bracketed sound has already rung.
   void GateOn(SoundTime at) override;
@@ -27,7 +28,7 @@ class BellSpeaker : public Speaker {
  private:
   void RingOutsideSound();
 
-  Terminal& terminal_;
+  Bell& bell_;
   int depth_ = 0;
 };
 

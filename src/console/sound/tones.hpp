@@ -2,7 +2,7 @@
 // editor's two-tone beep, and the direct speaker drive of the SOUND routines,
 // all laid on one timeline, so what is played keeps its order and lengths
 // whatever the device's latency and however late the program wakes from a
-// pause. A Speaker plays them; the console holds one of these.
+// pause. A Speaker plays them; the program state holds one of these.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // ClearStatusRow: the window is widened to row 25 first so the
 // row can be written; the 80th blank leaves the cursor pending without scrolling.
-#include "report/ClearStatusRow.hpp"
+#include "session/ClearStatusRow.hpp"
 
 #include <string>
 
@@ -10,10 +10,10 @@ namespace tolv {
 
 void ClearStatusRow(ProgramState& state) {
   Console& console = state.console;
-  console.SetTextWindow(4, 25);
-  WHITE(console, state.colorMode);
-  console.MoveCursor(25, 1);
-  console.WriteText(std::string(kScreenColumns, ' '));
+  console.screen.SetTextWindow(4, 25);
+  WHITE(console.screen, state.colorMode);
+  console.screen.MoveCursor(25, 1);
+  console.screen.WriteText(std::string(kScreenColumns, ' '));
 }
 
 }  // namespace tolv

@@ -1,23 +1,14 @@
-// Messages on the status row (row 25) that tell the user what just happened:
-// a refused reply, an output that failed, where a report went. They are put
-// straight into the cells, so neither the cursor, the colours in force nor
-// the text window change under the routine that shows them.
+// Failed outputs that the user can answer by choosing again: a print that
+// cannot be made or fails, a report file that cannot be written. They are
+// told on the status row.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "base/error.hpp"
 #include "session/program_state.hpp"
 
 namespace tolv {
-
-// Shows `message` on row 25 from column 2, the rest of the row blank, in the
-// message colours; a message too long for the row loses its middle.
-void ShowStatusMessage(ProgramState& state, std::string_view message);
-
-// Blanks row 25 in white on black.
-void ClearStatusMessage(ProgramState& state);
 
 // True for the failures of an output that the user can answer by choosing
 // again: a print that cannot be made or fails (25, 68) and a report file that
