@@ -90,8 +90,8 @@ TEST_F(CommandLineSessionTest, MonoAndTheSwitchBothTurnColourOff) {
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
     ASSERT_EQ(command.action, Action::kRun) << Shown(c.arguments);
-    Console session(terminal, clock, tones, devices, command.SessionText());
-    ProgramState state(session);
+    Console session(terminal, clock, tones, command.SessionText());
+    ProgramState state(session, tones, devices);
     SelectDisplayMode(state);
     EXPECT_EQ(state.colorMode, c.colorMode) << Shown(c.arguments);
   }
