@@ -439,7 +439,8 @@ def row_floor(strings, front, nxt, r, start):
                 ready = encoding.then(moved + strings.pen_change(encoding.pen, pen), (r, c), pen)
                 written = ready.then(cell[0].encode(), (r, c + 1) if c + 1 < columns else None, pen)
                 add(c + 1, written)
-                if strings.get("rep") is not None:
+                # rep's character is a byte: only a one-byte glyph is repeated.
+                if strings.get("rep") is not None and len(cell[0].encode()) == 1:
                     n = 0
                     while c + 1 + n < columns and nxt[c + 1 + n][0] == cell[0] and writes(pen, nxt[c + 1 + n]):
                         n += 1

@@ -2,8 +2,8 @@
 // only where a cell needs another one, and a blank takes any pen of its
 // background. A short gap between changed cells is crossed by writing the
 // cells it holds again when that is shorter than moving there. Where the
-// terminal has them, a run of one cell is the cell and a repeat, and a run
-// of blanks inside a row one erase, when that is shorter.
+// terminal has them, a run of one ASCII cell is the cell and a repeat, and a
+// run of blanks inside a row one erase, when that is shorter.
 #include "platform/frame_encoder.hpp"
 
 #include <map>
@@ -128,10 +128,14 @@ void FrameEncoder::WriteRow(const Frame& next, int row, std::string& out) {
 
 // After the cell at `column` was written: the cells after it that are the
 // same, up to the last that changed, as one repeat where that is shorter
-// than writing them. Answers the last column done.
+// than writing them. Answers the last column done. Only a one-byte glyph is
+// repeated: rep's character is a byte, and terminals that take rep (tmux
+// among them) repeat nothing after a character of several bytes, so a rule
+// of box characters would show as one.
 int FrameEncoder::RepeatRun(const Frame& next, int row, int column, std::string& out) {
   if (!strings_.repeatLast || row_ != row || column_ != column + 1) return column;
   const ShownCell& cell = At(next, row, column);
+  if (strings_.glyphs[cell.glyph].size() != 1) return column;
   int end = column;
   int changed = 0;
   for (int c = column + 1; c < kScreenColumns && At(next, row, c) == cell; ++c) {

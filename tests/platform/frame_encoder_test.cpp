@@ -104,8 +104,16 @@ TEST(FrameEncoder, SendsOnlyWhatChangedWithThePenLeftInForce) {
       {"a blank takes the pen in force when only the background differs", ColorScheme::kSixteenColors, none,
        [](ScreenImage& s) { Put(s, 4, 1, "a", 0x1E), Put(s, 4, 2, " ", 0x47), Put(s, 4, 3, "b", 0x4E); },
        "<4;1H><fg11>a<bg1> b"},
-      {"a rule is its glyph and a repeat where the terminal has rep", ColorScheme::kSixteenColors, none,
-       [](ScreenImage& s) { Put(s, 2, 2, std::string(78, '\xC4'), 0x17); }, "<2;2H><fg7>\u2500<rep77>",
+      {"a run of an ASCII cell is the cell and a repeat where the terminal has rep",
+       ColorScheme::kSixteenColors, none, [](ScreenImage& s) { Put(s, 2, 2, std::string(78, '='), 0x17); },
+       "<2;2H><fg7>=<rep77>",
+       [](TerminalStrings& t, int&) {
+         t.repeatLast = [](int n) { return "<rep" + std::to_string(n) + ">"; };
+       }},
+      // Terminals repeat nothing after a glyph of several bytes (tmux).
+      {"a rule of box characters is written out even where the terminal has rep", ColorScheme::kSixteenColors,
+       none, [](ScreenImage& s) { Put(s, 2, 2, std::string(3, '\xC4'), 0x17); },
+       "<2;2H><fg7>\u2500\u2500\u2500",
        [](TerminalStrings& t, int&) {
          t.repeatLast = [](int n) { return "<rep" + std::to_string(n) + ">"; };
        }},
