@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/ascii.hpp"
 #include "base/error.hpp"
 #include "base/extended.hpp"
 #include "calc/rate_of_return.hpp"
@@ -137,12 +138,6 @@ class ReplyLines {
 };
 
 bool IsExitReply(std::string_view reply) { return reply == "E" || reply == "e"; }
-
-std::string TrimmedBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // The title as the field editor would hold it after typing `reply`: each
 // character in the PC character set (one it cannot show is dropped, as the

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ascii.hpp"
 #include "base/currency.hpp"
 #include "screenlib/GETIN2.hpp"
 #include "screenlib/colours.hpp"
@@ -53,12 +54,6 @@ constexpr std::array<Figure, 6> kFigures = {{
     {kFigureSlots[4], 0, "", 18, LTGREEN, "Enter CURRENT VALUE of account at end of period >"},
     {kFigureSlots[5], 0, "", 20, LTRED, "Enter number of MONTHS (period) account was HELD >"},
 }};
-
-std::string TrimmedBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void WritePrompt(ProgramState& state, const Figure& figure) {
   Console& console = state.console;
